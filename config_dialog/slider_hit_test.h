@@ -1,0 +1,6 @@
+#pragma once
+// Which slider of the configuration dialog a click lands on, in client pixels.
+
+// Sets the hit slider's value (and knob offset) and returns true; returns false
+// and changes nothing when the point is on no slider.
+bool hitTestSliders(int x, int y);

@@ -1,0 +1,3 @@
+#include "saver/banner_position.h"
+
+float bannerLeftEdge(float /*elapsed*/, float /*areaWidth*/) { return 0.0f; }  // TODO

@@ -1,0 +1,29 @@
+#pragma once
+// The six user settings: one table walked, in its fixed order, by loading,
+// saving, the fractions, the dialog's hit test and its knob drawing.
+#include <cstdint>
+
+enum SettingId { Red, Green, Blue, XRes, YRes, Colour, SettingCount };
+
+constexpr std::int32_t kSliderMax = 150;
+
+struct SettingEntry {
+    std::int32_t value;        // slider value, 0..150
+    std::int32_t knobOffsetY;  // knob's top, in pixels below the top of the dialog's slider panel
+};
+
+extern SettingEntry Settings[SettingCount];
+
+// value / 150 as 32-bit floats; filled by computeFractions.
+extern float fraction[SettingCount];
+
+extern const char* const settingRegistryName[SettingCount];
+extern const std::int32_t defaultValue[SettingCount];
+extern const std::int32_t knobOriginX[SettingCount];         // knob's left edge at value 0
+extern const std::int32_t knobOffsetYConstant[SettingCount];  // what knobOffsetY always holds
+
+void computeFractions();
+
+// Registry storage, HKEY_CURRENT_USER "Software\Oskarind\Faldune" (Windows only).
+void loadSettings();
+void saveSettings();

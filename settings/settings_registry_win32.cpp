@@ -1,0 +1,6 @@
+#include <windows.h>
+
+#include "settings/settings.h"
+
+void loadSettings() {}  // TODO
+void saveSettings() {}

@@ -1,0 +1,8 @@
+#include "tube/colour_field.h"
+
+ColourField colourField;
+float injectionRate[ColourComponentCount];
+float relaxRate[ColourComponentCount];
+
+void initColourRates() {}  // TODO
+void stepColourField() {}

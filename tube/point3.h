@@ -1,0 +1,7 @@
+#pragma once
+
+struct Point3 {
+    float x;
+    float y;
+    float z;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The animation's one pseudo-random source: a 32-bit linear congruential generator.
+#include <cstdint>
+
+void seedRandom(std::uint32_t seed);
+
+// Next value, 0..32767.
+int Random();

@@ -1,0 +1,5 @@
+#include "tube/twist.h"
+
+float twistPhase = 0.0f;
+
+void twistTube() {}  // TODO

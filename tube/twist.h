@@ -1,0 +1,7 @@
+#pragma once
+// The twist: moves every ring centre to a point of the base circle.
+
+// Whole degrees, -359..359, accumulated from frame to frame.
+extern float twistPhase;
+
+void twistTube();

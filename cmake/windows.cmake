@@ -20,3 +20,4 @@ set_target_properties(faldune PROPERTIES SUFFIX ".scr")
 
 add_subdirectory(tests/win32)
 add_subdirectory(tests/e2e)
+add_subdirectory(bench/wine)

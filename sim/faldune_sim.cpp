@@ -89,7 +89,8 @@ Options parseOptions(int argc, char** argv) {
         const bool known = !std::strcmp(option, "--start") || !std::strcmp(option, "--values") ||
                            !std::strcmp(option, "--frame-ms") || !std::strcmp(option, "--dump");
         if (!known) {
-            std::fprintf(stderr, "faldune-sim: unknown option '%s'\n", option);
+            std::fprintf(stderr, "faldune-sim: %s '%s'\n", std::strncmp(option, "--", 2) ? "unexpected argument" : "unknown option",
+                         option);
             std::exit(kBadArguments);
         }
         if (i + 1 == argc) {

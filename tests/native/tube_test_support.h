@@ -15,15 +15,13 @@
 using SliderValues = std::array<std::int32_t, SettingCount>;
 constexpr SliderValues kDefaultSliders = {150, 150, 150, 75, 75, 75};
 
-// The fraction a slider value gives: value / 150 rounded to a float.
-inline float sliderFraction(std::int32_t value) { return static_cast<float>(value * 0.006666666666666667); }
-
 inline void useSliders(const SliderValues& values) {
-    for (int k = 0; k < SettingCount; ++k) {
-        Settings[k].value = values[k];
-        fraction[k] = sliderFraction(values[k]);
-    }
+    for (int k = 0; k < SettingCount; ++k) Settings[k].value = values[k];
+    computeFractions();
 }
+
+// The fraction a slider value gives: the float nearest to value / 150.
+inline float sliderFraction(std::int32_t value) { return static_cast<float>(value) / 150.0f; }
 
 // The creation sequence from a given start second, on a cleared field and phase.
 inline void startTube(std::uint32_t seed, const SliderValues& values = kDefaultSliders) {

@@ -2,7 +2,6 @@
 // so a run can be reproduced exactly and compared with another implementation.
 //
 //   faldune-sim [--start SECONDS.MMM] [--values R,G,B,X,Y,C] [--frame-ms LIST] [--dump FILE]
-#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -89,7 +88,8 @@ Options parseOptions(int argc, char** argv) {
         const bool known = !std::strcmp(option, "--start") || !std::strcmp(option, "--values") ||
                            !std::strcmp(option, "--frame-ms") || !std::strcmp(option, "--dump");
         if (!known) {
-            std::fprintf(stderr, "faldune-sim: unknown option '%s'\n", option);
+            std::fprintf(stderr, "faldune-sim: %s '%s'\n", std::strncmp(option, "--", 2) ? "unexpected argument" : "unknown option",
+                         option);
             std::exit(kBadArguments);
         }
         if (i + 1 == argc) {
@@ -104,8 +104,7 @@ Options parseOptions(int argc, char** argv) {
             if (!parseList(text, &values) || values.size() != SettingCount)
                 badArgument(option, text, "six integers R,G,B,X,Y,C");
             // Held in the slider's range, as stored settings are when loaded.
-            for (int k = 0; k < SettingCount; ++k)
-                options.values[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(values[k], 0, kSliderMax));
+            for (int k = 0; k < SettingCount; ++k) options.values[k] = clampSliderValue(values[k]);
         } else if (!std::strcmp(option, "--frame-ms")) {
             if (!parseList(text, &options.frameOffsets)) badArgument(option, text, "comma-separated milliseconds");
         } else {
@@ -132,9 +131,6 @@ float secondsBetweenReadings(const TimeStamp& start, const TimeStamp& now) {
     const std::int32_t microseconds = now.microseconds - start.microseconds;
     return static_cast<float>(seconds + microseconds * static_cast<double>(1e-6f));
 }
-
-// value / 150 as a float, as the settings' fractions are formed.
-float sliderFraction(std::int32_t value) { return static_cast<float>(value * 0.006666666666666667); }
 
 TimeStamp clockReading(std::int64_t milliseconds) {
     return TimeStamp{static_cast<std::int32_t>(milliseconds / 1000),
@@ -197,10 +193,8 @@ bool writeDump(const char* path) {
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
 
-    for (int k = 0; k < SettingCount; ++k) {
-        Settings[k].value = options.values[k];
-        fraction[k] = sliderFraction(options.values[k]);
-    }
+    for (int k = 0; k < SettingCount; ++k) Settings[k].value = options.values[k];
+    computeFractions();
 
     // The creation sequence: seed with the start's whole seconds, then the tube.
     const TimeStamp start = clockReading(options.startMilliseconds);

@@ -1,13 +1,29 @@
 #include "saver/frame_clock.h"
 
+#include <chrono>
+
 float elapsedSeconds = 0.0f;
 
 int readClock(TimeStamp* stamp) {
-    stamp->seconds = 0;  // TODO
-    stamp->microseconds = 0;
+    using namespace std::chrono;
+    const long long milliseconds =
+        duration_cast<std::chrono::milliseconds>(system_clock::now().time_since_epoch()).count();
+    stamp->seconds = static_cast<std::int32_t>(milliseconds / 1000);
+    stamp->microseconds = static_cast<std::int32_t>(milliseconds % 1000) * 1000;
     return 0;
 }
 
-float secondsBetween(const TimeStamp& /*start*/, const TimeStamp& /*now*/) {
-    return 0.0f;  // TODO
+namespace {
+// 32-bit signed difference that wraps instead of overflowing.
+std::int32_t difference(std::int32_t later, std::int32_t earlier) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
+}
+}  // namespace
+
+float secondsBetween(const TimeStamp& start, const TimeStamp& now) {
+    constexpr float kOneMillionth = 1e-6f;  // the float nearest to 10^-6, widened below
+    const double seconds = static_cast<double>(difference(now.seconds, start.seconds)) +
+                           static_cast<double>(difference(now.microseconds, start.microseconds)) *
+                               static_cast<double>(kOneMillionth);
+    return static_cast<float>(seconds);
 }

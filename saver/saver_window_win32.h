@@ -3,14 +3,16 @@
 #include <windows.h>
 
 #include "saver/frame_clock.h"
-
-// Height of the band at the bottom of the saver window that the surface leaves free.
-constexpr int kBannerBandHeight = 30;
+#include "saver/surface_area.h"
 
 extern HWND saverWindow;
 extern HDC saverDC;
 extern UINT_PTR frameTimer;
 extern TimeStamp startTime;
 extern TimeStamp frameTime;
+
+// Identifier and period of the surface's timer, which only invalidates it again.
+constexpr UINT_PTR kFrameTimerId = 1;
+constexpr UINT kFrameTimerMilliseconds = 30;
 
 LRESULT WINAPI surfaceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

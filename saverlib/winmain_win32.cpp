@@ -1,5 +1,8 @@
+// Process entry of faldune.scr.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return 0;  // TODO
+#include "saverlib/saverlib.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
+    return runScreenSaver(instance, arguments);
 }

@@ -1,0 +1,11 @@
+# The two commands of README.md; the work is in scripts/.
+.PHONY: test run
+
+# Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
+test:
+	scripts/test.sh
+
+# Shows the saver under Wine: on your X display, or headless with a screenshot.
+# MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
+run:
+	scripts/run.sh $(MODE)

@@ -1,0 +1,67 @@
+// The library's modes: full screen, preview, configuration, password change.
+#include "saverlib/command_line.h"
+#include "saverlib/saverlib.h"
+
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr int kExitRefused = -1;
+
+int runSaverWindow(HINSTANCE instance, HWND parent) {
+    if (!createSaverWindow(instance, parent)) return kExitRefused;
+    return runMessageLoop();
+}
+
+int runConfigureDialog(HINSTANCE instance, HWND owner) {
+    RegisterDialogClasses(instance);
+    return static_cast<int>(DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIGURE), owner,
+                                            reinterpret_cast<DLGPROC>(ScreenSaverConfigureDialog), 0));
+}
+
+// Only Windows 95, 98 and Me keep a screen saver password of their own.
+int runChangePassword(HWND owner) {
+    if ((GetVersion() & 0x80000000u) == 0) return kExitRefused;
+    typedef DWORD(WINAPI * ChangePassword)(LPCSTR, HWND, DWORD, LPVOID);
+    HMODULE provider = LoadLibraryA("mpr.dll");
+    if (!provider) return kExitRefused;
+    const auto change = reinterpret_cast<ChangePassword>(
+        reinterpret_cast<void*>(GetProcAddress(provider, "PwdChangePasswordA")));
+    if (change) change("SCRSAVE", owner, 0, nullptr);
+    FreeLibrary(provider);
+    return 0;
+}
+
+}  // namespace
+
+int runMessageLoop() {
+    MSG message = {};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+int runScreenSaver(HINSTANCE instance, const char* arguments) {
+    const SaverCommand command = parseCommandLine(arguments);
+    const HWND given = command.hasWindow ? reinterpret_cast<HWND>(command.window) : nullptr;
+    switch (command.mode) {
+        case SaverMode::FullScreen:
+            if (HWND running = FindWindowA(nullptr, kSaverWindowTitle)) {
+                SetForegroundWindow(running);
+                return 0;
+            }
+            return runSaverWindow(instance, nullptr);
+        case SaverMode::Preview:
+            if (!given || !IsWindow(given)) return kExitRefused;
+            return runSaverWindow(instance, given);
+        case SaverMode::Configure:
+            return runConfigureDialog(instance, command.ownerless ? nullptr : GetForegroundWindow());
+        case SaverMode::ChangePassword:
+            return runChangePassword(given && IsWindow(given) ? given : GetForegroundWindow());
+        case SaverMode::Invalid:
+            break;
+    }
+    return kExitRefused;
+}

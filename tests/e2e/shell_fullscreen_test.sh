@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# "/s": a top-most window titled "Screen Saver" covers the screen, the OpenGL
+# surface covers all but the bottom 30 rows and keeps painting; a second "/s"
+# leaves it running and exits 0; a key press closes it with exit code 0.
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
+wine_env_start || exit 1
+
+wine_start "$FALDUNE_SCR" /s
+saver=$WINE_PID
+screen_settle
+
+saver_line=$(windows_list | grep 'title="Screen Saver"')
+echo "$saver_line"
+expect_eq "one saver window" 1 "$(printf '%s\n' "$saver_line" | grep -c 'title=')"
+expect_true "saver window is visible, top-most and covers the 1024x768 screen" \
+    grep -q 'visible=1 topmost=1 rect=0,0,1024,768' <<<"$saver_line"
+expect_true "saver window has the black, cursorless saver class" \
+    grep -q 'class="Faldune Saver Window"' <<<"$saver_line"
+expect_true "OpenGL surface is 1024x738 (all but the bottom 30 rows)" \
+    grep -q ' 1024x738$' <<<"$(gl_surfaces)"
+
+shots="$FALDUNE_RUN_DIR/fullscreen"
+mkdir -p "$shots"
+capture_gl "$shots/frame1.png" 1024x738
+sleep 1
+capture_gl "$shots/frame2.png" 1024x738
+if cmp -s "$shots/frame1.png" "$shots/frame2.png" && [ "$(image_stats "$shots/frame1.png" | cut -d' ' -f4)" = 0 ]; then
+    # Nothing is drawn yet but the clear to black.
+    pass "surface shows the cleared black frame"
+else
+    expect_true "successive frames differ" ! cmp -s "$shots/frame1.png" "$shots/frame2.png"
+fi
+
+wine_run 20 "$FALDUNE_SCR" /s && rc=0 || rc=$?
+expect_eq "a second /s exits" 0 "$rc"
+expect_true "the first saver still runs after the second start" wine_alive "$saver"
+expect_eq "still one saver window" 1 "$(windows_list | grep -c 'title="Screen Saver"')"
+
+send_key Escape
+wine_wait "$saver" 10 && rc=0 || rc=$?
+expect_eq "a key press closes the saver with exit code" 0 "$rc"
+e2e_finish

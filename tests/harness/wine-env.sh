@@ -1,0 +1,307 @@
+# shellcheck shell=bash
+# Wine test harness for Faldune: its own Xvfb display and Wine prefix per run.
+# Source it from bash; it changes nothing until wine_env_start is called.
+#
+#   source tests/harness/wine-env.sh
+#   wine_env_start                 # display, prefix, persistent wineserver; trap cleans up
+#   wine_run 20 "$FALDUNE_SCR" /x && rc=0 || rc=$?
+#   wine_env_stop                  # also runs by itself when the shell exits
+#
+# A script that sources this file inside an environment that is already running
+# (FALDUNE_WINE_ENV=1 exported by an outer wine_env_start, e.g. scripts/test.sh
+# around ctest) reuses that display and prefix and cleans up only the programs
+# it started itself.
+#
+# Environment exported by wine_env_start:
+#   DISPLAY            the harness's own Xvfb display (1024x768, 24 bits)
+#   WINEPREFIX         a fresh prefix copied from a booted template
+#   WINEDEBUG=-all  WINEDLLOVERRIDES="mscoree,mshtml="
+#   FALDUNE_WINE_ENV=1 an environment is running
+#   FALDUNE_RUN_DIR    scratch folder of this environment (logs, screenshots)
+#   FALDUNE_SOURCE_DIR the repository; FALDUNE_WIN_BUILD the Windows build folder
+#   FALDUNE_SCR        path of faldune.scr in the Windows build
+#   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
+#   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe
+# Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WINE_TEMPLATE
+# (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24).
+#
+# Functions (return codes, not output, report success unless noted):
+#   wine_env_start / wine_env_stop
+#   wine_env_make_prefix DIR      copies the booted template prefix (made on first use) to DIR
+#   wine_run SECONDS PROGRAM [ARGS...]   runs PROGRAM under wine and timeout; returns its
+#                                 exit code's low 8 bits (-1 reads 255; 124 = timed out).
+#                                 Output goes to $FALDUNE_RUN_DIR/last-run.log.
+#   wine_start PROGRAM [ARGS...]  starts it in the background and sets WINE_PID (call it
+#                                 in the script's own shell, not in $(...), so wine_wait works)
+#   wine_wait PID SECONDS         waits for a started program; returns its exit code, or
+#                                 124 after killing it when it outlives SECONDS
+#   wine_alive PID                whether a started program still runs
+#   wine_log PID                  prints a started program's output
+#   wait_until SECONDS COMMAND... polls COMMAND every 0.1 s; fails after SECONDS
+#   screenshot_root FILE          saves the whole X screen as PNG
+#   gl_surfaces                   prints "XID WIDTHxHEIGHT" of every off-screen OpenGL surface
+#   capture_gl FILE [WxH]         saves the picture of an off-screen OpenGL surface (the one
+#                                 of that size, else the largest). Wine keeps child-window GL
+#                                 off screen at (-1,-1), so the capture lacks the surface's
+#                                 first row and column: its pixel (0,0) is the surface's (1,1).
+#   screenshot_with_gl FILE X Y [WxH]  root screenshot with the GL surface pasted at screen (X,Y)
+#   image_stats FILE              prints "WIDTH HEIGHT MEAN MAX DISTINCT" of an image
+#   send_key KEY / mouse_move X Y / mouse_click BUTTON   xdotool input on the display
+#   reg_query KEY VALUE           prints the value's data as `wine reg query` shows it; fails
+#                                 when absent. reg_add KEY VALUE TYPE DATA; reg_delete_key KEY
+#   windows_list                  prints the top-level windows (list_windows.exe): one line
+#                                 "hwnd=.. pid=.. visible=0|1 topmost=0|1 rect=L,T,R,B class=".." title=".."
+#   screen_settle                 sleeps the ~4 s after a start during which Wine delays input
+#   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / e2e_finish
+#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure)
+
+_wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
+_wine_env_template_version=1   # bump when the template's contents change
+_wine_env_owner=0              # 1 when this shell started the display and prefix
+_wine_env_xvfb_pid=""
+declare -ga _wine_env_started_pids=()
+declare -gA _wine_env_logs=()
+
+_wine_env_log() { echo "wine-env: $*" >&2; }
+
+_wine_env_paths() {
+    export FALDUNE_SOURCE_DIR
+    export FALDUNE_WIN_BUILD="${FALDUNE_WIN_BUILD:-$FALDUNE_SOURCE_DIR/build/win}"
+    export FALDUNE_SCR="$FALDUNE_WIN_BUILD/faldune.scr"
+    export FALDUNE_E2E_BIN="$FALDUNE_WIN_BUILD/tests/e2e"
+    export FALDUNE_WIN32_TESTS="$FALDUNE_WIN_BUILD/tests/win32/faldune_win32_tests.exe"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Starts Xvfb on the first free display number from a random start and waits
+# until it answers. Another server taking the same number makes ours exit, so the
+# answer counts only while our own process is alive.
+_wine_env_start_xvfb() {
+    local screen="${FALDUNE_SCREEN:-1024x768x24}" attempt display pid i
+    for attempt in $(seq 1 40); do
+        display=$(( 100 + (RANDOM % 800) ))
+        [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] && continue
+        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset >"$FALDUNE_RUN_DIR/xvfb.log" 2>&1 &
+        pid=$!
+        for i in $(seq 1 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            if xdpyinfo -display ":$display" >/dev/null 2>&1; then
+                kill -0 "$pid" 2>/dev/null || break
+                _wine_env_xvfb_pid=$pid
+                export DISPLAY=":$display"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    _wine_env_log "could not start Xvfb"
+    return 1
+}
+
+# A booted prefix with Wine's fonts and the settings for unattended runs,
+# built once per build folder and copied for every run (a copy takes ~1 s, a boot ~10 s).
+_wine_env_template() {
+    local template="${FALDUNE_WINE_TEMPLATE:-$FALDUNE_SOURCE_DIR/build/wine-template}"
+    local stamp="template $_wine_env_template_version, $(wine --version 2>/dev/null)"
+    mkdir -p "$(dirname "$template")"
+    (
+        flock 9
+        if [ -f "$template/.faldune-stamp" ] && [ "$(cat "$template/.faldune-stamp")" = "$stamp" ]; then
+            exit 0
+        fi
+        _wine_env_log "booting a template prefix in $template (once)"
+        rm -rf "$template"
+        export WINEPREFIX="$template"
+        wineboot -i >/dev/null 2>&1 || exit 1
+        mkdir -p "$template/drive_c/windows/Fonts"
+        cp /usr/share/wine/fonts/* "$template/drive_c/windows/Fonts/" 2>/dev/null
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || exit 1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || exit 1
+        wineserver -w
+        echo "$stamp" >"$template/.faldune-stamp"
+    ) 9>"$template.lock" || { _wine_env_log "could not boot the template prefix"; return 1; }
+    _wine_env_template_dir="$template"
+}
+
+wine_env_make_prefix() {
+    _wine_env_paths
+    _wine_env_template || return 1
+    cp -a "$_wine_env_template_dir" "$1"
+}
+
+wine_env_start() {
+    _wine_env_paths
+    if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
+        xdpyinfo >/dev/null 2>&1; then
+        trap '_wine_env_exit' EXIT
+        trap 'exit 130' INT TERM
+        return 0
+    fi
+    FALDUNE_RUN_DIR="$(mktemp -d /tmp/faldune-wine.XXXXXX)" || return 1
+    export FALDUNE_RUN_DIR
+    _wine_env_owner=1
+    trap '_wine_env_exit' EXIT
+    trap 'exit 130' INT TERM
+    _wine_env_start_xvfb || return 1
+    _wine_env_template || return 1
+    wine_env_make_prefix "$FALDUNE_RUN_DIR/prefix" || return 1
+    export WINEPREFIX="$FALDUNE_RUN_DIR/prefix"
+    wineserver -p || return 1
+    # The first Wine program of a prefix starts its service processes, which
+    # keep the standard handles they inherit: start them here with none, so no
+    # caller waiting for a program's output (ctest) waits for them too.
+    wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+    export FALDUNE_WINE_ENV=1
+}
+
+# Ends the programs this shell started, then, if it made the environment, the
+# prefix's wineserver (and with it every Wine process of that prefix) and Xvfb.
+wine_env_stop() {
+    local pid
+    for pid in "${_wine_env_started_pids[@]}"; do
+        kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
+    done
+    _wine_env_started_pids=()
+    [ "$_wine_env_owner" = 1 ] || return 0
+    _wine_env_owner=0
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        wineserver -k >/dev/null 2>&1
+        timeout 10 wineserver -w >/dev/null 2>&1
+    fi
+    if [ -n "$_wine_env_xvfb_pid" ]; then
+        kill "$_wine_env_xvfb_pid" 2>/dev/null
+        wait "$_wine_env_xvfb_pid" 2>/dev/null
+        _wine_env_xvfb_pid=""
+    fi
+    [ -n "${FALDUNE_RUN_DIR:-}" ] && [ -d "$FALDUNE_RUN_DIR" ] && rm -rf "$FALDUNE_RUN_DIR"
+    unset FALDUNE_WINE_ENV
+}
+
+_wine_env_exit() {
+    local status=$?
+    wine_env_stop
+    exit "$status"
+}
+
+wine_run() {
+    local seconds=$1
+    shift
+    timeout -k 5 "$seconds" wine "$@" >"$FALDUNE_RUN_DIR/last-run.log" 2>&1
+}
+
+wine_start() {
+    local log="$FALDUNE_RUN_DIR/wine-start-$$-${#_wine_env_started_pids[@]}.log"
+    wine "$@" >"$log" 2>&1 &
+    WINE_PID=$!
+    _wine_env_started_pids+=("$WINE_PID")
+    _wine_env_logs[$WINE_PID]=$log
+}
+
+wine_alive() { kill -0 "$1" 2>/dev/null; }
+
+wine_wait() {
+    local pid=$1 seconds=$2 waited=0
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ "$waited" -ge $((seconds * 10)) ]; then
+            kill -9 "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+            return 124
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    wait "$pid"
+}
+
+wine_log() { cat "${_wine_env_logs[$1]:-/dev/null}" 2>/dev/null; }
+
+wait_until() {
+    local seconds=$1 tries=0
+    shift
+    until "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -ge $((seconds * 10)) ] && return 1
+        sleep 0.1
+    done
+}
+
+screen_settle() { sleep "${1:-4}"; }
+
+screenshot_root() { import -window root "$1"; }
+
+gl_surfaces() {
+    # Wine's off-screen GL holders: 1x1 windows at (-1,-1) whose one child is the surface.
+    xwininfo -root -tree 2>/dev/null | awk '
+        function indent(line) { match(line, /^ */); return RLENGTH }
+        /1x1\+-1\+-1/ { holder = indent($0); next }
+        holder && indent($0) > holder && /^ *0x[0-9a-f]+ / {
+            for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { split($i, g, "+"); print $1, g[1]; break }
+            next }
+        holder && indent($0) > holder { next }
+        { holder = 0 }'
+}
+
+capture_gl() {
+    local file=$1 size=${2:-} id
+    if [ -n "$size" ]; then
+        id=$(gl_surfaces | awk -v s="$size" '$2 == s { print $1; exit }')
+    else
+        id=$(gl_surfaces | awk '{ split($2, d, "x"); a = d[1] * d[2]; if (a > best) { best = a; id = $1 } } END { print id }')
+    fi
+    [ -n "$id" ] || return 1
+    import -window "$id" "$file" 2>/dev/null
+}
+
+screenshot_with_gl() {
+    local file=$1 x=$2 y=$3 size=${4:-}
+    local root="$FALDUNE_RUN_DIR/compose-root.png" gl="$FALDUNE_RUN_DIR/compose-gl.png"
+    screenshot_root "$root" || return 1
+    if capture_gl "$gl" "$size"; then
+        convert "$root" "$gl" -geometry "+$((x + 1))+$((y + 1))" -composite "$file"
+    else
+        cp "$root" "$file"
+    fi
+}
+
+image_stats() {
+    /usr/bin/python3 - "$1" <<'PY'
+import sys
+from PIL import Image, ImageStat
+im = Image.open(sys.argv[1]).convert("RGB")
+stat = ImageStat.Stat(im)
+mean = sum(stat.mean) / 3
+peak = max(hi for lo, hi in im.getextrema())
+colours = im.getcolors(maxcolors=1 << 24)
+print(im.width, im.height, "%.3f" % mean, peak, len(colours) if colours else 0)
+PY
+}
+
+send_key() { xdotool key "$@"; }
+mouse_move() { xdotool mousemove "$1" "$2"; }
+mouse_click() { xdotool click "$1"; }
+
+reg_query() {
+    local out
+    out=$(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r') || return 1
+    echo "$out" | awk -v v="$2" 'tolower($1) == tolower(v) { $1 = ""; $2 = ""; sub(/^ +/, ""); print; found = 1 } END { exit !found }'
+}
+reg_add() { wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1; }
+reg_delete_key() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
+
+windows_list() { wine "$FALDUNE_E2E_BIN/list_windows.exe" 2>/dev/null | tr -d '\r'; }
+
+# ---- Checks for the end-to-end scripts: each prints one line; e2e_finish exits
+# non-zero if any failed.
+_e2e_failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; _e2e_failures=$((_e2e_failures + 1)); }
+expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
+expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+e2e_finish() {
+    if [ "$_e2e_failures" -ne 0 ]; then echo "$_e2e_failures check(s) failed"; exit 1; fi
+    exit 0
+}

@@ -3,4 +3,12 @@
 
 extern "C" {
 void glClear(GLbitfield) {}
+void glPushMatrix() {}
+void glPopMatrix() {}
+void glTranslatef(GLfloat, GLfloat, GLfloat) {}
+void glScalef(GLfloat, GLfloat, GLfloat) {}
+void glBegin(GLenum) {}
+void glEnd() {}
+void glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void glVertex3f(GLfloat, GLfloat, GLfloat) {}
 }

@@ -1,3 +1,11 @@
 #include "saver/banner_position.h"
 
-float bannerLeftEdge(float /*elapsed*/, float /*areaWidth*/) { return 0.0f; }  // TODO
+#include <cmath>
+
+float bannerLeftEdge(float elapsed, float areaWidth) {
+    const double halfTravel = (static_cast<double>(areaWidth) - kBannerTravelWidth) * 0.5;
+    const double swing = std::cos(static_cast<double>(elapsed) * kBannerRadiansPerSecond) + 1.0;
+    return static_cast<float>(swing * halfTravel);
+}
+
+int bannerColumn(float leftEdge) { return static_cast<int>(leftEdge); }

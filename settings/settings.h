@@ -24,6 +24,18 @@ extern const std::int32_t knobOffsetYConstant[SettingCount];  // what knobOffset
 
 void computeFractions();
 
+// A slider value brought into 0..150; stored values are outside input.
+std::int32_t clampSliderValue(std::int64_t value);
+
+// The registry's type code of a little-endian 32-bit value (REG_DWORD).
+constexpr std::uint32_t kRegistryTypeDword = 4;
+
+// What one stored value yields: the stored integer, clamped into 0..150, when
+// the query succeeded with a REG_DWORD of exactly four bytes (little-endian);
+// otherwise the entry's default. `bytes` holds at least four bytes.
+std::int32_t settingFromQuery(bool querySucceeded, std::uint32_t type, std::uint32_t size,
+                              const unsigned char* bytes, std::int32_t fallback);
+
 // Registry storage, HKEY_CURRENT_USER "Software\Oskarind\Faldune" (Windows only).
 void loadSettings();
 void saveSettings();

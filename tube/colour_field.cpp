@@ -1,8 +1,111 @@
 #include "tube/colour_field.h"
 
+#include <emmintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "saver/frame_clock.h"
+#include "settings/settings.h"
+#include "tube/colour_relax.h"
+#include "tube/random.h"
+#include "tube/relax_kernel.h"
+
 ColourField colourField;
 float injectionRate[ColourComponentCount];
 float relaxRate[ColourComponentCount];
 
-void initColourRates() {}  // TODO
-void stepColourField() {}
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr float kAmountUnit = 0.0001f;  // intensity per unit of a random amount
+constexpr SettingId kAmountSetting[ColourComponentCount] = {Red, Green, Blue};
+
+// Exclusive upper bound of this step's random amounts, 1..2000.
+int injectionBound(float rate, double t) {
+    double bound = (1.0 - std::cos(static_cast<double>(rate) * t * kPi)) * 1000.0;
+    if (bound < 1.0) bound = 10.0;  // decided before rounding to float, so 0.9999... still gives 10
+    return static_cast<int>(static_cast<float>(bound));
+}
+
+// Divides the eight-neighbour sum: 8.9 - 0.6 x YRes fraction, swinging by +-0.5.
+float relaxDivisor(float rate, double t, double yFraction) {
+    return static_cast<float>(0.5 * std::sin(static_cast<double>(rate) * t * kPi) - (0.6 * yFraction - 8.9));
+}
+
+// Two cells at a time, in the SSE2 registers that every build of this program has.
+struct Sse2Lanes {
+    static constexpr int width = 2;
+    using Doubles = __m128d;
+    static Doubles broadcast(double value) { return _mm_set1_pd(value); }
+    static Doubles load(const float* from) {
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from))));
+    }
+    static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
+    static Doubles divide(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
+    static void store(float* to, Doubles value) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(_mm_cvtpd_ps(value)));
+    }
+};
+
+// Point j of every plane after its relaxation: the edge columns, then the copy
+// back into the front planes, which no later relaxation in this step reads.
+void finishPoint(int j, int rings) {
+    for (int p = 0; p < ColourComponentCount; ++p) {
+        float* relaxed = colourField.backPlanes[p][j];
+        float* row = colourField.frontPlanes[p][j];
+        relaxed[0] = 0.0f;
+        relaxed[rings - 1] = row[rings];  // the amount just poured in, not relaxed
+        std::memcpy(row, relaxed, sizeof(float) * rings);
+    }
+}
+}  // namespace
+
+void relaxRowSse2(const float* above, const float* row, const float* below, float* out, int rings, double divisor) {
+    relaxRow<Sse2Lanes>(above, row, below, out, rings, divisor);
+}
+
+void initColourRates() {
+    const double colourFraction = fraction[Colour];
+    for (int p = 0; p < ColourComponentCount; ++p) {
+        const int injectionNumerator = Random() % 100;
+        injectionRate[p] = static_cast<float>(injectionNumerator / (colourFraction * 1000.0 + 100.0));
+        const int relaxNumerator = Random() % 100;
+        const int relaxDenominator = Random() % 1000;
+        relaxRate[p] = static_cast<float>(static_cast<double>(relaxNumerator) / (relaxDenominator + 100));
+    }
+}
+
+void stepColourField() {
+    const int points = ringPoints;
+    const int rings = ringCount;
+    if (points < 1) return;  // no tube set up yet
+    const double t = elapsedSeconds;
+
+    int bound[ColourComponentCount];
+    double divisor[ColourComponentCount];
+    double amountScale[ColourComponentCount];
+    for (int p = 0; p < ColourComponentCount; ++p) bound[p] = injectionBound(injectionRate[p], t);
+    for (int p = 0; p < ColourComponentCount; ++p) divisor[p] = relaxDivisor(relaxRate[p], t, fraction[YRes]);
+    for (int p = 0; p < ColourComponentCount; ++p) amountScale[p] = fraction[kAmountSetting[p]];
+
+    auto& front = colourField.frontPlanes;
+    auto& back = colourField.backPlanes;
+
+    for (int j = 0; j < points; ++j)
+        for (int p = 0; p < ColourComponentCount; ++p)
+            front[p][j][rings] = static_cast<float>(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
+
+    // Every relaxed cell must see the front planes as the injection left them,
+    // so point j is copied back only once points j - 1..j + 1 have been relaxed:
+    // point j - 1 right after point j, point 0 (which the last point reads) at the end.
+    static const RelaxRow relaxRowFast = relaxRowAvxAvailable() ? relaxRowAvx : relaxRowSse2;
+    for (int j = 0; j < points; ++j) {
+        const int above = j == 0 ? points - 1 : j - 1;
+        const int below = j == points - 1 ? 0 : j + 1;
+        for (int p = 0; p < ColourComponentCount; ++p)
+            relaxRowFast(front[p][above], front[p][j], front[p][below], back[p][j], rings, divisor[p]);
+        if (j >= 2) finishPoint(j - 1, rings);
+    }
+    if (points >= 2) finishPoint(points - 1, rings);
+    finishPoint(0, rings);
+}

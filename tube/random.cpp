@@ -1,4 +1,13 @@
 #include "tube/random.h"
 
-void seedRandom(std::uint32_t) {}  // TODO
-int Random() { return 0; }
+namespace {
+std::uint32_t randomState = 0;
+}
+
+void seedRandom(std::uint32_t seed) { randomState = seed; }
+
+int Random() {
+    // Unsigned arithmetic wraps modulo 2^32, as the generator requires.
+    randomState = randomState * 214013u + 2531011u;
+    return static_cast<int>((randomState >> 16) & 0x7fffu);
+}

@@ -1,5 +1,31 @@
 #include "tube/twist.h"
 
+#include <cmath>
+
+#include "saver/frame_clock.h"
+#include "tube/tube_geometry.h"
+
 float twistPhase = 0.0f;
 
-void twistTube() {}  // TODO
+namespace {
+constexpr double kRadiansPerThreeDegrees = 0.05235987755982988;  // pi / 60: a 120 s period
+
+// Whole degrees into 0..359, rounding toward minus infinity (-1 becomes 359).
+int wrapDegrees(int degrees) {
+    const int wrapped = degrees % kBaseCircleSize;
+    return wrapped < 0 ? wrapped + kBaseCircleSize : wrapped;
+}
+}  // namespace
+
+void twistTube() {
+    // Winding per ring in degrees, -10..10; kept in double.
+    const double amplitude = 10.0 * std::sin(static_cast<double>(elapsedSeconds) * kRadiansPerThreeDegrees);
+    const double phase = twistPhase;
+    for (int i = 0; i < ringCount; ++i) {
+        const int degree = wrapDegrees(static_cast<int>(amplitude * i * 0.5 + phase));
+        ringCentres[i].x = baseCircle[degree].x;
+        ringCentres[i].y = baseCircle[degree].y;
+    }
+    // The phase moves by whole degrees and keeps its sign: -365 leaves -5.
+    twistPhase = static_cast<float>(static_cast<int>(amplitude + phase) % 360);
+}

@@ -1,0 +1,97 @@
+// The per-frame work must not touch the heap. Every allocation in this process
+// goes through these replacements of the C allocator (operator new included,
+// which calls malloc), and is counted while a frame loop runs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <new>
+
+#include "gl_recorder.h"
+#include "tube/draw_tube.h"
+#include "tube_test_support.h"
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void noteAllocation() {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+long allocationsDuring(void (*work)()) {
+    allocations = 0;
+    counting = true;
+    work();
+    counting = false;
+    return allocations;
+}
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) {
+    noteAllocation();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    noteAllocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, std::size_t size) {
+    noteAllocation();
+    return __libc_realloc(block, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    noteAllocation();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** result, std::size_t alignment, std::size_t size) {
+    noteAllocation();
+    *result = __libc_memalign(alignment, size);
+    return *result ? 0 : ENOMEM;
+}
+}
+
+TEST(NoAllocation, CountingSeesAnAllocation) {
+    // The counter itself works: an allocation through new is seen.
+    const long seen = allocationsDuring([] {
+        void* (*volatile allocate)(std::size_t) = ::operator new;
+        ::operator delete(allocate(16));
+    });
+    EXPECT_GE(seen, 1);
+}
+
+TEST(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
+    startTube(1700000000, {150, 150, 150, 150, 150, 75});
+    const long seen = allocationsDuring([] {
+        for (int frame = 0; frame < 300; ++frame) {
+            elapsedSeconds = frame * 0.016f;
+            glRecorderReset();
+            stepColourField();
+            twistTube();
+            drawTube();
+            glRecorderReset();
+            drawTubeFrame();
+        }
+    });
+    EXPECT_EQ(seen, 0);
+}
+
+TEST(NoAllocation, SettingUpTheTubeAllocatesNothing) {
+    useSliders(kDefaultSliders);
+    const long seen = allocationsDuring([] {
+        seedRandom(5);
+        buildAngleTable();
+        buildBaseCircle();
+        setUpTube();
+    });
+    EXPECT_EQ(seen, 0);
+}

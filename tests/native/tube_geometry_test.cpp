@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "tube_test_support.h"
+
+namespace {
+// The whole degree d (0..360) by which (20, 0, 0) was turned to give `point`.
+int ringCircleDegree(const Point3& point) {
+    for (int degree = 0; degree <= 360; ++degree) {
+        Point3 candidate{20.0f, 0.0f, 0.0f};
+        rotateVector(candidate, 0, 0, degree);
+        if (candidate.x == point.x && candidate.y == point.y && candidate.z == point.z) return degree;
+    }
+    return -1;
+}
+
+std::vector<int> ringCircleDegrees() {
+    std::vector<int> degrees;
+    for (int j = 0; j < ringPoints; ++j) degrees.push_back(ringCircleDegree(ringCircle[j]));
+    return degrees;
+}
+
+SliderValues resolutionSliders(std::int32_t xRes, std::int32_t yRes) { return {150, 150, 150, xRes, yRes, 75}; }
+}  // namespace
+
+TEST(SetUpTube, CountsTruncate30Plus120TimesTheFraction) {
+    struct Case {
+        std::int32_t value;
+        int count;
+    } cases[] = {{0, 30},    {1, 30},    {75, 90},   {150, 150}, {85, 97},  {95, 105},
+                 {105, 113}, {115, 121}, {125, 129}, {135, 137}, {145, 145}, {10, 38}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slider " << c.value);
+        startTube(1, resolutionSliders(c.value, 150 - c.value));
+        EXPECT_EQ(ringPoints, c.count);
+        startTube(1, resolutionSliders(150 - c.value, c.value));
+        EXPECT_EQ(ringCount, c.count);
+    }
+}
+
+TEST(SetUpTube, CountsStayWithin30To150WhateverTheFractions) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float fraction;
+        int count;
+    } cases[] = {{-0.5f, 30}, {-inf, 30}, {nan, 30},  {-1e30f, 30}, {1.0001f, 150},
+                 {2.0f, 150}, {1e30f, 150}, {inf, 150}, {-0.0f, 30}, {0.999999f, 149}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fraction " << c.fraction);
+        startTube(1);
+        fraction[XRes] = c.fraction;
+        fraction[YRes] = c.fraction;
+        setUpTube();
+        EXPECT_EQ(ringPoints, c.count);
+        EXPECT_EQ(ringCount, c.count);
+    }
+}
+
+TEST(SetUpTube, DrawsExactlyNineRandomValues) {
+    const SliderValues settings[] = {{150, 150, 150, 0, 0, 0}, kDefaultSliders, {0, 0, 0, 150, 150, 150}};
+    for (const SliderValues& values : settings) {
+        SCOPED_TRACE(testing::Message() << "XRes " << values[XRes] << " YRes " << values[YRes]);
+        startTube(4242, values);
+        EXPECT_EQ(Random(), randomValueAfterSeed(4242, 10));
+    }
+}
+
+TEST(SetUpTube, RingCircleAnglesFollowTheFloatAccumulator) {
+    startTube(1, resolutionSliders(0, 75));
+    ASSERT_EQ(ringPoints, 30);
+    std::vector<int> thirty;
+    for (int j = 1; j <= 30; ++j) thirty.push_back(12 * j);
+    EXPECT_EQ(ringCircleDegrees(), thirty);
+    EXPECT_NEAR(ringCircle[0].x, 19.563f, 1e-3f);
+    EXPECT_NEAR(ringCircle[0].y, 4.158f, 1e-3f);
+    EXPECT_EQ(ringCircle[29].x, 20.0f);
+    EXPECT_NEAR(ringCircle[29].y, 0.0f, 1e-7f);
+
+    // 33 points: 360 / 33 does not add up exactly, so degree 119 comes where 120
+    // would, and the last point stops at 359.
+    fraction[XRes] = 0.025f;  // 30 + 120 x 0.025 = 33
+    setUpTube();
+    ASSERT_EQ(ringPoints, 33);
+    const std::vector<int> thirtyThree = {10,  21,  32,  43,  54,  65,  76,  87,  98,  109, 119,
+                                          130, 141, 152, 163, 174, 185, 196, 207, 218, 229, 239,
+                                          250, 261, 272, 283, 294, 305, 316, 327, 338, 349, 359};
+    EXPECT_EQ(ringCircleDegrees(), thirtyThree);
+
+    startTube(1, resolutionSliders(150, 75));
+    ASSERT_EQ(ringPoints, 150);
+    const std::vector<int> degrees = ringCircleDegrees();
+    EXPECT_EQ(std::vector<int>(degrees.begin(), degrees.begin() + 6), (std::vector<int>{2, 4, 7, 9, 12, 14}));
+    EXPECT_EQ(std::vector<int>(degrees.end() - 3, degrees.end()), (std::vector<int>{355, 357, 359}));
+}
+
+TEST(SetUpTube, EveryRingCircleStaysOnTheTableAndClosesAt359Or360) {
+    startTube(1);
+    for (int points = 30; points <= 150; ++points) {
+        SCOPED_TRACE(testing::Message() << points << " points");
+        fraction[XRes] = static_cast<float>((points - 30 + 0.5) / 120.0);
+        setUpTube();
+        ASSERT_EQ(ringPoints, points);
+        const std::vector<int> degrees = ringCircleDegrees();
+        for (int j = 0; j < points; ++j) {
+            ASSERT_GE(degrees[j], 1) << "point " << j;
+            ASSERT_LE(degrees[j], 360) << "point " << j;
+            // About (j + 1) x 360 / points, never more than a degree below.
+            const double ideal = (j + 1) * 360.0 / points;
+            ASSERT_LE(degrees[j], ideal + 1e-9) << "point " << j;
+            ASSERT_GT(degrees[j], ideal - 2) << "point " << j;
+        }
+        EXPECT_GE(degrees.back(), 359);
+        for (int j = 0; j < points; ++j) ASSERT_EQ(ringCircle[j].z, 0.0f);
+    }
+}
+
+TEST(SetUpTube, RingDepthsStepByIntegerDivisionOf850) {
+    struct Case {
+        std::int32_t yRes;
+        int rings, step;
+    } cases[] = {{0, 30, 28}, {75, 90, 9}, {150, 150, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rings << " rings");
+        startTube(1, resolutionSliders(75, c.yRes));
+        ASSERT_EQ(ringCount, c.rings);
+        for (int k = 0; k < c.rings; ++k) ASSERT_EQ(ringCentres[k].z, static_cast<float>((c.rings - 1 - k) * c.step));
+    }
+    // The design's own numbers, end to end.
+    startTube(1, resolutionSliders(75, 0));
+    EXPECT_EQ(ringCentres[0].z, 812.0f);
+    EXPECT_EQ(ringCentres[1].z, 784.0f);
+    EXPECT_EQ(ringCentres[28].z, 28.0f);
+    EXPECT_EQ(ringCentres[29].z, 0.0f);
+    startTube(1, resolutionSliders(75, 75));
+    EXPECT_EQ(ringCentres[0].z, 801.0f);
+    EXPECT_EQ(ringCentres[89].z, 0.0f);
+    startTube(1, resolutionSliders(75, 150));
+    EXPECT_EQ(ringCentres[0].z, 745.0f);
+    EXPECT_EQ(ringCentres[148].z, 5.0f);
+}

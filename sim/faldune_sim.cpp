@@ -124,14 +124,6 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-// Seconds between two clock readings, as the frame clock forms them: integer
-// differences, the microseconds scaled by the float nearest to one millionth.
-float secondsBetweenReadings(const TimeStamp& start, const TimeStamp& now) {
-    const std::int32_t seconds = now.seconds - start.seconds;
-    const std::int32_t microseconds = now.microseconds - start.microseconds;
-    return static_cast<float>(seconds + microseconds * static_cast<double>(1e-6f));
-}
-
 TimeStamp clockReading(std::int64_t milliseconds) {
     return TimeStamp{static_cast<std::int32_t>(milliseconds / 1000),
                      static_cast<std::int32_t>(milliseconds % 1000) * 1000};
@@ -210,7 +202,7 @@ int main(int argc, char** argv) {
 
     int frame = 0;
     for (std::int64_t offset : options.frameOffsets) {
-        elapsedSeconds = secondsBetweenReadings(start, clockReading(options.startMilliseconds + offset));
+        elapsedSeconds = secondsBetween(start, clockReading(options.startMilliseconds + offset));
         stepColourField();
         twistTube();
         std::printf("frame %d t=%.9g phase=%.9g centres=%016" PRIx64 " field=%016" PRIx64 "\n", ++frame,

@@ -16,6 +16,7 @@
 #include "tube/angle_table.h"
 #include "tube/colour_field.h"
 #include "tube/random.h"
+#include "tube/tube_digest.h"
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
 
@@ -129,43 +130,6 @@ TimeStamp clockReading(std::int64_t milliseconds) {
                      static_cast<std::int32_t>(milliseconds % 1000) * 1000};
 }
 
-// FNV-1a, 64 bits, over little-endian bytes.
-struct Fnv1a {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    void add(float value) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3ull;
-        }
-    }
-};
-
-// Calls visit(value) for the front planes' cells in use, red, green, blue, row
-// by row, columns 0..ringCount (the injection column included).
-template <typename Visit>
-void forEachFrontCell(Visit visit) {
-    for (int p = 0; p < ColourComponentCount; ++p)
-        for (int j = 0; j < ringPoints; ++j)
-            for (int c = 0; c <= ringCount; ++c) visit(colourField.frontPlanes[p][j][c]);
-}
-
-std::uint64_t centresHash() {
-    Fnv1a fnv;
-    for (int i = 0; i < ringCount; ++i) {
-        fnv.add(ringCentres[i].x);
-        fnv.add(ringCentres[i].y);
-    }
-    return fnv.hash;
-}
-
-std::uint64_t fieldHash() {
-    Fnv1a fnv;
-    forEachFrontCell([&](float value) { fnv.add(value); });
-    return fnv.hash;
-}
-
 bool writeDump(const char* path) {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) return false;
@@ -206,7 +170,7 @@ int main(int argc, char** argv) {
         stepColourField();
         twistTube();
         std::printf("frame %d t=%.9g phase=%.9g centres=%016" PRIx64 " field=%016" PRIx64 "\n", ++frame,
-                    elapsedSeconds, twistPhase, centresHash(), fieldHash());
+                    elapsedSeconds, twistPhase, ringCentresDigest(), frontPlanesDigest());
     }
 
     if (options.dumpPath && !writeDump(options.dumpPath)) {

@@ -27,11 +27,3 @@ set_source_files_properties("${FALDUNE_RESOURCE}" DIRECTORY "${CMAKE_SOURCE_DIR}
     PROPERTIES OBJECT_DEPENDS "${FALDUNE_RESOURCE_INPUTS}")
 add_subdirectory(tests/e2e)
 add_subdirectory(bench/wine)
-
-# windres reads the bitmaps, icon and headers that the .rc names, but CMake does
-# not see them: recompile the resources whenever any file beside the .rc changes.
-file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*")
-list(REMOVE_ITEM FALDUNE_RESOURCE_INPUTS "${FALDUNE_RESOURCE}")
-set_source_files_properties("${FALDUNE_RESOURCE}"
-    DIRECTORY "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests/win32"
-    PROPERTIES OBJECT_DEPENDS "${FALDUNE_RESOURCE_INPUTS}")

@@ -1,8 +1,90 @@
+// Cost of the tube's per-frame work on the CPU, apart from any OpenGL driver:
+// the colour field's step next to a plain copy of the same planes, the twist,
+// and the drawing into OpenGL entry points that do nothing.
 #include <benchmark/benchmark.h>
 
-#include "tube/colour_field.h"
+#include <cstring>
 
-static void BM_Placeholder(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(colourField.frontPlanes[0][0][0]);
+#include "saver/frame_clock.h"
+#include "settings/settings.h"
+#include "tube/angle_table.h"
+#include "tube/colour_field.h"
+#include "tube/draw_tube.h"
+#include "tube/random.h"
+#include "tube/tube_geometry.h"
+#include "tube/twist.h"
+
+namespace {
+// A size x size tube, its field already coloured by a few seconds of frames.
+void setUpSquareTube(int size) {
+    const std::int32_t resolution = (size - 30) * 150 / 120;
+    const std::int32_t values[SettingCount] = {150, 150, 150, resolution, resolution, 75};
+    for (int k = 0; k < SettingCount; ++k) Settings[k].value = values[k];
+    computeFractions();
+    std::memset(&colourField, 0, sizeof colourField);
+    seedRandom(1700000000);
+    buildAngleTable();
+    buildBaseCircle();
+    setUpTube();
+    for (int frame = 0; frame < 300; ++frame) {
+        elapsedSeconds = frame * 0.016f;
+        stepColourField();
+    }
 }
-BENCHMARK(BM_Placeholder);
+
+void BM_StepColourField(benchmark::State& state) {
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    int frame = 300;
+    for (auto _ : state) {
+        elapsedSeconds = (frame++ % 4000) * 0.016f;
+        stepColourField();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * ringPoints * ringCount);
+}
+
+// The yardstick: one copy of the cells a step writes, three planes of
+// ringPoints rows by ringCount cells, from the front into the back planes.
+void BM_PlaneCopy(benchmark::State& state) {
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (int p = 0; p < ColourComponentCount; ++p)
+            for (int j = 0; j < ringPoints; ++j)
+                std::memcpy(colourField.backPlanes[p][j], colourField.frontPlanes[p][j], sizeof(float) * ringCount);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * ringPoints * ringCount);
+}
+
+void BM_TwistTube(benchmark::State& state) {
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        elapsedSeconds = (frame++ % 4000) * 0.016f;
+        twistTube();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DrawTube(benchmark::State& state) {
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    twistTube();
+    for (auto _ : state) drawTube();
+    state.SetItemsProcessed(state.iterations() * (ringCount - 1) * (2 * ringPoints + 2));
+}
+
+void BM_DrawTubeFrame(benchmark::State& state) {
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    int frame = 300;
+    for (auto _ : state) {
+        elapsedSeconds = (frame++ % 4000) * 0.016f;
+        drawTubeFrame();
+    }
+}
+}  // namespace
+
+BENCHMARK(BM_StepColourField)->Arg(30)->Arg(90)->Arg(150);
+BENCHMARK(BM_PlaneCopy)->Arg(30)->Arg(90)->Arg(150);
+BENCHMARK(BM_TwistTube)->Arg(30)->Arg(150);
+BENCHMARK(BM_DrawTube)->Arg(30)->Arg(90)->Arg(150);
+BENCHMARK(BM_DrawTubeFrame)->Arg(90)->Arg(150);

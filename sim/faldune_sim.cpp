@@ -16,6 +16,7 @@
 #include "tube/angle_table.h"
 #include "tube/colour_field.h"
 #include "tube/random.h"
+#include "tube/tube_digest.h"
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
 
@@ -124,54 +125,9 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-// Seconds between two clock readings, as the frame clock forms them: integer
-// differences, the microseconds scaled by the float nearest to one millionth.
-float secondsBetweenReadings(const TimeStamp& start, const TimeStamp& now) {
-    const std::int32_t seconds = now.seconds - start.seconds;
-    const std::int32_t microseconds = now.microseconds - start.microseconds;
-    return static_cast<float>(seconds + microseconds * static_cast<double>(1e-6f));
-}
-
 TimeStamp clockReading(std::int64_t milliseconds) {
     return TimeStamp{static_cast<std::int32_t>(milliseconds / 1000),
                      static_cast<std::int32_t>(milliseconds % 1000) * 1000};
-}
-
-// FNV-1a, 64 bits, over little-endian bytes.
-struct Fnv1a {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    void add(float value) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3ull;
-        }
-    }
-};
-
-// Calls visit(value) for the front planes' cells in use, red, green, blue, row
-// by row, columns 0..ringCount (the injection column included).
-template <typename Visit>
-void forEachFrontCell(Visit visit) {
-    for (int p = 0; p < ColourComponentCount; ++p)
-        for (int j = 0; j < ringPoints; ++j)
-            for (int c = 0; c <= ringCount; ++c) visit(colourField.frontPlanes[p][j][c]);
-}
-
-std::uint64_t centresHash() {
-    Fnv1a fnv;
-    for (int i = 0; i < ringCount; ++i) {
-        fnv.add(ringCentres[i].x);
-        fnv.add(ringCentres[i].y);
-    }
-    return fnv.hash;
-}
-
-std::uint64_t fieldHash() {
-    Fnv1a fnv;
-    forEachFrontCell([&](float value) { fnv.add(value); });
-    return fnv.hash;
 }
 
 bool writeDump(const char* path) {
@@ -210,11 +166,11 @@ int main(int argc, char** argv) {
 
     int frame = 0;
     for (std::int64_t offset : options.frameOffsets) {
-        elapsedSeconds = secondsBetweenReadings(start, clockReading(options.startMilliseconds + offset));
+        elapsedSeconds = secondsBetween(start, clockReading(options.startMilliseconds + offset));
         stepColourField();
         twistTube();
         std::printf("frame %d t=%.9g phase=%.9g centres=%016" PRIx64 " field=%016" PRIx64 "\n", ++frame,
-                    elapsedSeconds, twistPhase, centresHash(), fieldHash());
+                    elapsedSeconds, twistPhase, ringCentresDigest(), frontPlanesDigest());
     }
 
     if (options.dumpPath && !writeDump(options.dumpPath)) {

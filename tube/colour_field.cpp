@@ -1,11 +1,15 @@
 #include "tube/colour_field.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
 #include "saver/frame_clock.h"
 #include "settings/settings.h"
+#include "tube/colour_relax.h"
 #include "tube/random.h"
+#include "tube/relax_kernel.h"
 
 ColourField colourField;
 float injectionRate[ColourComponentCount];
@@ -28,23 +32,37 @@ float relaxDivisor(float rate, double t, double yFraction) {
     return static_cast<float>(0.5 * std::sin(static_cast<double>(rate) * t * kPi) - (0.6 * yFraction - 8.9));
 }
 
-// Column c of `out` from the eight neighbours of cell c + 1, c = 1..columns - 2.
-// The sum runs in one fixed order and is divided, never multiplied by a
-// reciprocal, so every build gives the same bits.
-void relaxRow(const float* above, const float* row, const float* below, float* out, int columns, double divisor) {
-    for (int c = 1; c <= columns - 2; ++c) {
-        double sum = above[c];
-        sum += above[c + 1];
-        sum += above[c + 2];
-        sum += row[c];
-        sum += row[c + 2];
-        sum += below[c];
-        sum += below[c + 1];
-        sum += below[c + 2];
-        out[c] = static_cast<float>(sum / divisor);
+// Two cells at a time, in the SSE2 registers that every build of this program has.
+struct Sse2Lanes {
+    static constexpr int width = 2;
+    using Doubles = __m128d;
+    static Doubles broadcast(double value) { return _mm_set1_pd(value); }
+    static Doubles load(const float* from) {
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from))));
+    }
+    static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
+    static Doubles divide(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
+    static void store(float* to, Doubles value) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(_mm_cvtpd_ps(value)));
+    }
+};
+
+// Point j of every plane after its relaxation: the edge columns, then the copy
+// back into the front planes, which no later relaxation in this step reads.
+void finishPoint(int j, int rings) {
+    for (int p = 0; p < ColourComponentCount; ++p) {
+        float* relaxed = colourField.backPlanes[p][j];
+        float* row = colourField.frontPlanes[p][j];
+        relaxed[0] = 0.0f;
+        relaxed[rings - 1] = row[rings];  // the amount just poured in, not relaxed
+        std::memcpy(row, relaxed, sizeof(float) * rings);
     }
 }
 }  // namespace
+
+void relaxRowSse2(const float* above, const float* row, const float* below, float* out, int rings, double divisor) {
+    relaxRow<Sse2Lanes>(above, row, below, out, rings, divisor);
+}
 
 void initColourRates() {
     const double colourFraction = fraction[Colour];
@@ -60,6 +78,7 @@ void initColourRates() {
 void stepColourField() {
     const int points = ringPoints;
     const int rings = ringCount;
+    if (points < 1) return;  // no tube set up yet
     const double t = elapsedSeconds;
 
     int bound[ColourComponentCount];
@@ -76,16 +95,17 @@ void stepColourField() {
         for (int p = 0; p < ColourComponentCount; ++p)
             front[p][j][rings] = static_cast<float>(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
 
-    for (int p = 0; p < ColourComponentCount; ++p) {
-        for (int j = 0; j < points; ++j) {
-            const int above = j == 0 ? points - 1 : j - 1;
-            const int below = j == points - 1 ? 0 : j + 1;
-            relaxRow(front[p][above], front[p][j], front[p][below], back[p][j], rings, divisor[p]);
-            back[p][j][0] = 0.0f;
-            back[p][j][rings - 1] = front[p][j][rings];
-        }
+    // Every relaxed cell must see the front planes as the injection left them,
+    // so point j is copied back only once points j - 1..j + 1 have been relaxed:
+    // point j - 1 right after point j, point 0 (which the last point reads) at the end.
+    static const RelaxRow relaxRowFast = relaxRowAvxAvailable() ? relaxRowAvx : relaxRowSse2;
+    for (int j = 0; j < points; ++j) {
+        const int above = j == 0 ? points - 1 : j - 1;
+        const int below = j == points - 1 ? 0 : j + 1;
+        for (int p = 0; p < ColourComponentCount; ++p)
+            relaxRowFast(front[p][above], front[p][j], front[p][below], back[p][j], rings, divisor[p]);
+        if (j >= 2) finishPoint(j - 1, rings);
     }
-
-    for (int p = 0; p < ColourComponentCount; ++p)
-        for (int j = 0; j < points; ++j) std::memcpy(front[p][j], back[p][j], sizeof(float) * rings);
+    if (points >= 2) finishPoint(points - 1, rings);
+    finishPoint(0, rings);
 }

@@ -1,0 +1,161 @@
+// Frame rate of the saver under Wine: the real saver window, created by the
+// screen saver library full screen, with its surface's paints counted. In
+// "saver" mode every paint is the program's own frame; "clear" replaces it by a
+// clear and a buffer swap only (the floor of this OpenGL stack); "arrays" draws
+// the same frame but sends each strip's vertices through one glDrawArrays.
+//
+//   faldune_frame_rate.exe saver|clear|arrays SECONDS
+//
+// Prints one line: mode, tube size, frames, seconds, frames per second. The tube
+// size comes from the registry, as for the saver.
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "saver/banner_win32.h"
+#include "saver/frame_clock.h"
+#include "saver/saver_window_win32.h"
+#include "saver/surface_win32.h"
+#include "saverlib/saverlib.h"
+#include "tube/colour_field.h"
+#include "tube/tube_geometry.h"
+#include "tube/twist.h"
+
+namespace {
+
+enum class Mode { Saver, Clear, Arrays };
+
+Mode mode = Mode::Saver;
+WNDPROC surfaceProcedure = nullptr;
+LARGE_INTEGER counterFrequency, firstCounted, lastCounted;
+double measureSeconds = 10.0;
+constexpr double kWarmUpSeconds = 1.0;  // frames of the first second are not counted
+long framesCounted = -1;                // -1 until the warm-up has passed
+
+double secondsSince(const LARGE_INTEGER& from) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(counterFrequency.QuadPart);
+}
+
+// Interleaved colour (r, g, b, a) and position (x, y, z) of every vertex of a
+// frame, strip after strip, in the order drawTube emits them.
+constexpr int kFloatsPerVertex = 7;
+constexpr int kMaxStripVertices = 2 * kMaxRingPoints + 2;
+float vertexStream[(kMaxRings - 1) * kMaxStripVertices * kFloatsPerVertex];
+
+void putVertex(float*& to, int ring, int point) {
+    const auto& planes = colourField.frontPlanes;
+    *to++ = planes[RedPlane][point][ring];
+    *to++ = planes[GreenPlane][point][ring];
+    *to++ = planes[BluePlane][point][ring];
+    *to++ = 1.0f;
+    *to++ = static_cast<float>(static_cast<double>(ringCentres[ring].x) + ringCircle[point].x);
+    *to++ = static_cast<float>(static_cast<double>(ringCentres[ring].y) + ringCircle[point].y);
+    *to++ = -ringCentres[ring].z;
+}
+
+// drawTube's picture, one glDrawArrays per strip.
+void drawTubeWithArrays() {
+    float* to = vertexStream;
+    for (int ring = 0; ring + 1 < ringCount; ++ring)
+        for (int j = 0; j <= ringPoints; ++j) {
+            const int point = j == ringPoints ? 0 : j;
+            putVertex(to, ring, point);
+            putVertex(to, ring + 1, point);
+        }
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, 1.2f);
+    glScalef(0.1f, 0.1f, 0.1f);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glColorPointer(4, GL_FLOAT, stride, vertexStream);
+    glVertexPointer(3, GL_FLOAT, stride, vertexStream + 4);
+    const int stripVertices = 2 * ringPoints + 2;
+    for (int strip = 0; strip + 1 < ringCount; ++strip) glDrawArrays(GL_TRIANGLE_STRIP, strip * stripVertices, stripVertices);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glPopMatrix();
+}
+
+// The saver's frame with the arrays in place of the per-vertex calls.
+void arraysFrame() {
+    readClock(&frameTime);
+    elapsedSeconds = secondsBetween(startTime, frameTime);
+    drawBanner();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    stepColourField();
+    twistTube();
+    drawTubeWithArrays();
+    glPopMatrix();
+    SwapBuffers(surfaceDC);
+}
+
+void countFrame() {
+    if (framesCounted < 0) {
+        if (secondsSince(firstCounted) < kWarmUpSeconds) return;
+        QueryPerformanceCounter(&firstCounted);
+        framesCounted = 0;
+        return;
+    }
+    ++framesCounted;
+    QueryPerformanceCounter(&lastCounted);
+    if (secondsSince(firstCounted) >= measureSeconds) PostMessageA(saverWindow, WM_CLOSE, 0, 0);
+}
+
+LRESULT CALLBACK countingSurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        switch (mode) {
+            case Mode::Saver:
+                CallWindowProcA(surfaceProcedure, window, message, wParam, lParam);
+                break;
+            case Mode::Clear:
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                SwapBuffers(surfaceDC);
+                break;
+            case Mode::Arrays:
+                arraysFrame();
+                break;
+        }
+        countFrame();
+        return 0;
+    }
+    return CallWindowProcA(surfaceProcedure, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::strcmp(argv[1], "saver") && std::strcmp(argv[1], "clear") && std::strcmp(argv[1], "arrays"))) {
+        std::fprintf(stderr, "usage: faldune_frame_rate saver|clear|arrays SECONDS\n");
+        return 2;
+    }
+    mode = !std::strcmp(argv[1], "saver") ? Mode::Saver : !std::strcmp(argv[1], "clear") ? Mode::Clear : Mode::Arrays;
+    measureSeconds = std::atof(argv[2]);
+
+    QueryPerformanceFrequency(&counterFrequency);
+    HWND window = createSaverWindow(GetModuleHandleA(nullptr), nullptr);
+    if (!window || !surfaceWindow) {
+        std::fprintf(stderr, "faldune_frame_rate: no saver window\n");
+        return 1;
+    }
+    surfaceProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(surfaceWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingSurfaceProc)));
+    RECT surface = {};
+    GetClientRect(surfaceWindow, &surface);
+    QueryPerformanceCounter(&firstCounted);
+    runMessageLoop();
+
+    const double seconds = static_cast<double>(lastCounted.QuadPart - firstCounted.QuadPart) /
+                           static_cast<double>(counterFrequency.QuadPart);
+    std::printf("mode=%s surface=%ldx%ld tube=%dx%d frames=%ld seconds=%.2f fps=%.1f\n", argv[1], surface.right,
+                surface.bottom, ringPoints, ringCount, framesCounted, seconds,
+                seconds > 0 ? framesCounted / seconds : 0.0);
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# "/s" with the default settings: within a few seconds the OpenGL surface shows
+# the coloured inside of the tube (many distinct colours, not black), its middle,
+# where the eye looks through the farthest ring into the void beyond, stays black,
+# and the 30-row band below the surface carries nothing of the tube: black but
+# for the banner. The preview inside a host window shows the tube too.
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
+wine_env_start || exit 1
+
+shots="$FALDUNE_RUN_DIR/tube"
+mkdir -p "$shots"
+reg_delete_key 'HKCU\Software\Oskarind\Faldune'
+
+# Prints "DISTINCT PEAK TINTED MIDDLE_PEAK" of a capture: distinct colours, the
+# brightest channel, how many pixels are not grey, and the brightest channel in
+# the box of +-HALF pixels around the surface's middle (the capture starts at the
+# surface's pixel (1, 1)).
+picture_report() {
+    /usr/bin/python3 - "$1" "$2" "$3" "$4" <<'PY'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+width, height, half = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+pixels = list(im.getdata())
+distinct = len(set(pixels))
+peak = max(max(p) for p in pixels)
+tinted = sum(1 for r, g, b in pixels if not (r == g == b))
+cx, cy = width // 2 - 1, height // 2 - 1
+middle = max(max(im.getpixel((x, y))) for x in range(cx - half, cx + half + 1) for y in range(cy - half, cy + half + 1))
+print(distinct, peak, tinted, middle)
+PY
+}
+
+# Polls the surface of the given size until it shows many colours and some
+# brightness; prints the last report. The colour swings start slowly and each
+# component dims now and then, so this can take some seconds.
+wait_for_colour() {  # SECONDS SIZE WIDTH HEIGHT HALF MIN_DISTINCT MIN_PEAK FILE
+    local seconds=$1 report="" tries
+    shift
+    for tries in $(seq 1 "$seconds"); do
+        if capture_gl "$7" "$1"; then
+            report=$(picture_report "$7" "$2" "$3" "$4")
+            read -r got_distinct got_peak _ <<<"$report"
+            [ "$got_distinct" -ge "$5" ] && [ "$got_peak" -ge "$6" ] && break
+        fi
+        sleep 1
+    done
+    echo "$report"
+}
+
+wine_start "$FALDUNE_SCR" /s
+saver=$WINE_PID
+screen_settle 3
+
+read -r distinct peak tinted middle <<<"$(wait_for_colour 40 1024x738 1024 738 6 300 40 "$shots/full.png")"
+echo "full screen: $distinct colours, peak $peak, $tinted tinted pixels, middle peak $middle"
+expect_true "the tube shows many distinct colours (at least 300)" test "${distinct:-0}" -ge 300
+expect_true "the tube is not black (a channel reaches 40)" test "${peak:-0}" -ge 40
+expect_true "the tube is coloured, not grey (10000 tinted pixels)" test "${tinted:-0}" -ge 10000
+expect_eq "the middle, seen through the farthest ring, is black" 0 "${middle:-x}"
+
+screenshot_root "$shots/root.png"
+band=$(/usr/bin/python3 - "$shots/root.png" "$FALDUNE_SOURCE_DIR/resources/banner.bmp" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+art = set(Image.open(sys.argv[2]).convert("RGB").getdata()) | {(0, 0, 0)}
+band = [(x, y) for y in range(738, 768) for x in range(1024)]
+outside = [p for p in band if not 748 <= p[1] <= 757 and shot.getpixel(p) != (0, 0, 0)]
+foreign = [p for p in band if 748 <= p[1] <= 757 and shot.getpixel(p) not in art]
+print(len(outside), len(foreign))
+PY
+)
+read -r lit foreign <<<"$band"
+expect_eq "band rows 738..747 and 758..767 are black" 0 "$lit"
+expect_eq "band rows 748..757 hold only the banner's colours" 0 "$foreign"
+
+send_key Escape
+wine_wait "$saver" 10 && rc=0 || rc=$?
+expect_eq "the saver closes with exit code" 0 "$rc"
+
+# The preview, in a host window the size of the Display panel's little screen,
+# which closes itself after 20 s and with it the preview.
+wine_start "$FALDUNE_E2E_BIN/preview_host.exe" "$FALDUNE_SCR" 20 100 100 152 112
+host=$WINE_PID
+screen_settle 3
+read -r distinct peak tinted middle <<<"$(wait_for_colour 15 152x82 152 82 0 40 20 "$shots/preview.png")"
+echo "preview: $distinct colours, peak $peak, $tinted tinted pixels, middle $middle"
+expect_true "the preview shows the tube in many colours (at least 40)" test "${distinct:-0}" -ge 40
+expect_true "the preview is not black (a channel reaches 20)" test "${peak:-0}" -ge 20
+expect_true "the preview is coloured, not grey" test "${tinted:-0}" -ge 500
+expect_eq "the preview's middle is black" 0 "${middle:-x}"
+wine_wait "$host" 40 && rc=0 || rc=$?
+expect_eq "the preview ends with its host, exit code" 0 "$rc"
+e2e_finish

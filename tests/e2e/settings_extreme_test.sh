@@ -8,6 +8,15 @@ wine_env_start || exit 1
 
 shots="$FALDUNE_RUN_DIR/extreme"
 frames_differ() { ! cmp -s "$1" "$2"; }
+# Captures the tube into FILE and tells whether it shows colour. With the speed
+# slider at 150 and a slow random rate, the colour-mix swings can take many
+# seconds to pour in enough to see, so callers poll.
+tube_coloured() {
+    capture_gl "$1" 1024x738 || return 1
+    local _width _height _mean peak distinct
+    read -r _width _height _mean peak distinct <<<"$(image_stats "$1")"
+    [ "$peak" -gt 0 ] && [ "$distinct" -gt 10 ]
+}
 mkdir -p "$shots"
 
 # NAME TYPE DATA COLOURED: the six values all stored alike; COLOURED says whether
@@ -21,15 +30,15 @@ while read -r name type data coloured <&3; do
     expect_true "$name: the saver runs" wine_alive "$saver"
     expect_true "$name: the surface covers all but the bottom 30 rows" grep -q ' 1024x738$' <<<"$(gl_surfaces)"
     # The tube: colour arrives and moves, unless every colour-mix amount is 0.
-    capture_gl "$shots/$name-1.png" 1024x738
-    sleep 1
-    capture_gl "$shots/$name-2.png" 1024x738
-    read -r _ _ mean peak distinct <<<"$(image_stats "$shots/$name-2.png")"
-    echo "$name: tube mean $mean, brightest $peak, $distinct distinct colours"
     if [ "$coloured" = yes ]; then
-        expect_true "$name: the tube shows colour" test "$peak" -gt 0 -a "$distinct" -gt 10
+        expect_true "$name: the tube shows colour" wait_until 30 tube_coloured "$shots/$name-1.png"
+        sleep 1
+        capture_gl "$shots/$name-2.png" 1024x738
         expect_true "$name: the tube moves" frames_differ "$shots/$name-1.png" "$shots/$name-2.png"
     else
+        sleep 1
+        capture_gl "$shots/$name-2.png" 1024x738
+        read -r _ _ _ peak _ <<<"$(image_stats "$shots/$name-2.png")"
         expect_eq "$name: with no colour to mix the tube stays black" 0 "$peak"
     fi
     send_key Escape

@@ -221,11 +221,10 @@ wine_wait() {
 wine_log() { cat "${_wine_env_logs[$1]:-/dev/null}" 2>/dev/null; }
 
 wait_until() {
-    local seconds=$1 tries=0
+    local deadline=$((SECONDS + $1))
     shift
     until "$@"; do
-        tries=$((tries + 1))
-        [ "$tries" -ge $((seconds * 10)) ] && return 1
+        [ "$SECONDS" -ge "$deadline" ] && return 1
         sleep 0.1
     done
 }

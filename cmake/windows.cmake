@@ -19,5 +19,11 @@ target_link_options(faldune PRIVATE ${FALDUNE_WIN32_LINK_OPTIONS})
 set_target_properties(faldune PROPERTIES SUFFIX ".scr")
 
 add_subdirectory(tests/win32)
+# windres reports no dependencies: recompile the resources when any file they
+# embed changes, for the program and for the Win32 tests alike.
+file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/resources/*.bmp" "${CMAKE_SOURCE_DIR}/resources/*.ico" "${CMAKE_SOURCE_DIR}/resources/*.h")
+set_source_files_properties("${FALDUNE_RESOURCE}" DIRECTORY "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests/win32"
+    PROPERTIES OBJECT_DEPENDS "${FALDUNE_RESOURCE_INPUTS}")
 add_subdirectory(tests/e2e)
 add_subdirectory(bench/wine)

@@ -13,8 +13,9 @@ int runSaverWindow(HINSTANCE instance, HWND parent) {
     return runMessageLoop();
 }
 
+// The dialog runs only if the program could register the classes it needs.
 int runConfigureDialog(HINSTANCE instance, HWND owner) {
-    RegisterDialogClasses(instance);
+    if (!RegisterDialogClasses(instance)) return kExitRefused;
     return static_cast<int>(DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIGURE), owner,
                                             reinterpret_cast<DLGPROC>(ScreenSaverConfigureDialog), 0));
 }

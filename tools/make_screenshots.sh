@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the Windows build, run under Wine and Xvfb:
-#   docs/saver.png   the full-screen saver on an 800x600 screen, some seconds in
+#   docs/saver.png   the full-screen saver on an 800x600 screen, 45 seconds in
 #   docs/dialog.png  the configuration dialog, 500x294, with the default settings
 #
 #   tools/make_screenshots.sh [WINDOWS-BUILD-FOLDER]   (default build/win)
@@ -10,7 +10,7 @@
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export FALDUNE_WIN_BUILD="${1:-${FALDUNE_WIN_BUILD:-$repo/build/win}}"
 export FALDUNE_SCREEN=800x600x24
-SAVER_SECONDS=${SAVER_SECONDS:-15}  # long enough for the colour field to fill the tube
+SAVER_SECONDS=${SAVER_SECONDS:-45}  # long enough for the colours to build up in the tube
 
 source "$repo/tests/harness/wine-env.sh"
 die() { echo "make_screenshots: $*" >&2; exit 1; }

@@ -2,7 +2,11 @@
 // window, starts the saver as a preview inside it, and after a while destroys
 // the window, as the panel does when it closes.
 //
-//   preview_host.exe SAVER SECONDS [X Y WIDTH HEIGHT]
+//   preview_host.exe SAVER SECONDS [X Y WIDTH HEIGHT [ARGUMENTS]]
+//
+// ARGUMENTS is the saver's command line after its name, with %lu standing for
+// the host window's handle: "/p %lu" unless given (the panel's Settings button
+// sends "/c:%lu").
 //
 // Prints "host=HWND pid=PID rect=X,Y,W,H" once the saver runs, then
 // "saver exit=N" after the host window is gone. Exit code: the saver's, or
@@ -42,7 +46,7 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: preview_host SAVER SECONDS [X Y WIDTH HEIGHT]\n");
+        std::fprintf(stderr, "usage: preview_host SAVER SECONDS [X Y WIDTH HEIGHT [ARGUMENTS]]\n");
         return 4;
     }
     const int seconds = std::atoi(argv[2]);
@@ -63,10 +67,13 @@ int main(int argc, char** argv) {
                                 height, nullptr, nullptr, instance, nullptr);
     if (!host) return 4;
     UpdateWindow(host);
+    SetForegroundWindow(host);
 
-    char commandLine[MAX_PATH + 64];
-    std::snprintf(commandLine, sizeof commandLine, "\"%s\" /p %lu", argv[1],
+    char arguments[64];
+    std::snprintf(arguments, sizeof arguments, argc > 7 ? argv[7] : "/p %lu",
                   static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(host)));
+    char commandLine[MAX_PATH + 128];
+    std::snprintf(commandLine, sizeof commandLine, "\"%s\" %s", argv[1], arguments);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &saver)) {

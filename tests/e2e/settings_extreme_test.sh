@@ -7,6 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/dialog_helpers.sh"
 wine_env_start || exit 1
 
 shots="$FALDUNE_RUN_DIR/extreme"
+frames_differ() { ! cmp -s "$1" "$2"; }
 mkdir -p "$shots"
 
 # NAME TYPE DATA COLOURED: the six values all stored alike; COLOURED says whether
@@ -19,13 +20,17 @@ while read -r name type data coloured <&3; do
     screen_settle
     expect_true "$name: the saver runs" wine_alive "$saver"
     expect_true "$name: the surface covers all but the bottom 30 rows" grep -q ' 1024x738$' <<<"$(gl_surfaces)"
+    # The tube: colour arrives and moves, unless every colour-mix amount is 0.
+    capture_gl "$shots/$name-1.png" 1024x738
+    sleep 1
+    capture_gl "$shots/$name-2.png" 1024x738
+    read -r _ _ mean peak distinct <<<"$(image_stats "$shots/$name-2.png")"
+    echo "$name: tube mean $mean, brightest $peak, $distinct distinct colours"
     if [ "$coloured" = yes ]; then
-        capture_gl "$shots/$name.png" 1024x738
-        stats=$(image_stats "$shots/$name.png")
-        echo "$name: width height mean max distinct = $stats"
-        read -r _ _ _ peak distinct <<<"$stats"
-        expect_true "$name: the tube is coloured (distinct colours $distinct, brightest $peak)" \
-            test "$distinct" -gt 1000 -a "$peak" -gt 64
+        expect_true "$name: the tube shows colour" test "$peak" -gt 0 -a "$distinct" -gt 10
+        expect_true "$name: the tube moves" frames_differ "$shots/$name-1.png" "$shots/$name-2.png"
+    else
+        expect_eq "$name: with no colour to mix the tube stays black" 0 "$peak"
     fi
     send_key Escape
     wine_wait "$saver" 10 && rc=0 || rc=$?

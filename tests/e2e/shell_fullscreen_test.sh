@@ -28,7 +28,7 @@ if cmp -s "$shots/frame1.png" "$shots/frame2.png" && [ "$(image_stats "$shots/fr
     # Nothing is drawn yet but the clear to black.
     pass "surface shows the cleared black frame"
 else
-    expect_true "successive frames differ" ! cmp -s "$shots/frame1.png" "$shots/frame2.png"
+    expect_false "successive frames differ" cmp -s "$shots/frame1.png" "$shots/frame2.png"
 fi
 
 wine_run 20 "$FALDUNE_SCR" /s && rc=0 || rc=$?

@@ -27,6 +27,7 @@
 #
 # Functions (return codes, not output, report success unless noted):
 #   wine_env_start / wine_env_stop
+#   wine_env_paths                sets the FALDUNE_* paths and WINE* settings only (no display, no prefix)
 #   wine_env_make_prefix DIR      copies the booted template prefix (made on first use) to DIR
 #   wine_run SECONDS PROGRAM [ARGS...]   runs PROGRAM under wine and timeout; returns its
 #                                 exit code's low 8 bits (-1 reads 255; 124 = timed out).
@@ -52,7 +53,7 @@
 #   windows_list                  prints the top-level windows (list_windows.exe): one line
 #                                 "hwnd=.. pid=.. visible=0|1 topmost=0|1 rect=L,T,R,B class=".." title=".."
 #   screen_settle                 sleeps the ~4 s after a start during which Wine delays input
-#   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / e2e_finish
+#   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / expect_false WHAT COMMAND... / e2e_finish
 #                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure)
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -65,7 +66,7 @@ declare -gA _wine_env_logs=()
 
 _wine_env_log() { echo "wine-env: $*" >&2; }
 
-_wine_env_paths() {
+wine_env_paths() {
     export FALDUNE_SOURCE_DIR
     export FALDUNE_WIN_BUILD="${FALDUNE_WIN_BUILD:-$FALDUNE_SOURCE_DIR/build/win}"
     export FALDUNE_SCR="$FALDUNE_WIN_BUILD/faldune.scr"
@@ -128,13 +129,13 @@ _wine_env_template() {
 }
 
 wine_env_make_prefix() {
-    _wine_env_paths
+    wine_env_paths
     _wine_env_template || return 1
     cp -a "$_wine_env_template_dir" "$1"
 }
 
 wine_env_start() {
-    _wine_env_paths
+    wine_env_paths
     if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
         xdpyinfo >/dev/null 2>&1; then
         trap '_wine_env_exit' EXIT
@@ -301,6 +302,7 @@ pass() { echo "PASS: $*"; }
 fail() { echo "FAIL: $*"; _e2e_failures=$((_e2e_failures + 1)); }
 expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
 expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+expect_false() { local what=$1; shift; if "$@"; then fail "$what"; else pass "$what"; fi; }
 e2e_finish() {
     if [ "$_e2e_failures" -ne 0 ]; then echo "$_e2e_failures check(s) failed"; exit 1; fi
     exit 0

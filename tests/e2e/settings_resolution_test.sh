@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# What the dialog saves, the next saver reads: XRes and YRes set to 0 with real
+# clicks give a visibly coarser tube (few wide, faceted strips) than the same
+# two set to 150.
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/dialog_helpers.sh"
+wine_env_start || exit 1
+
+shots="$FALDUNE_RUN_DIR/resolution"
+mkdir -p "$shots"
+FACET_SCORE="$(dirname "${BASH_SOURCE[0]}")/settings_facet_score.py"
+
+# Sets both resolution sliders at click column X through the dialog, then OK.
+set_resolution_with_dialog() {
+    wine_start "$FALDUNE_SCR" /c
+    local dialog=$WINE_PID rc
+    wait_for_dialog || { fail "no dialog appeared"; return; }
+    dialog_click "$1" 127
+    dialog_click "$1" 146
+    dialog_click 340 205
+    wine_wait "$dialog" 10 && rc=0 || rc=$?
+    expect_eq "the dialog's OK ends it with exit code" 1 "$rc"
+}
+
+# Runs the saver long enough for the colour to fill the tube and prints the
+# mean facet score of two frames a second apart.
+saver_facet_score() {
+    wine_start "$FALDUNE_SCR" /s
+    local saver=$WINE_PID rc
+    sleep 7
+    capture_gl "$shots/$1-1.png" 1024x738
+    sleep 1
+    capture_gl "$shots/$1-2.png" 1024x738
+    send_key Escape
+    wine_wait "$saver" 10 && rc=0 || rc=$?
+    [ "$rc" = 0 ] || echo "saver exit code $rc" >&2
+    /usr/bin/python3 "$FACET_SCORE" "$shots/$1-1.png" "$shots/$1-2.png" | awk '{ s += $1 } END { printf "%.3f\n", s / NR }'
+}
+
+store_settings 150 150 150 150 150 75
+set_resolution_with_dialog 307
+expect_eq "stored after setting both resolutions to their left ends" "150 150 150 0 0 75" "$(stored_settings)"
+coarse=$(saver_facet_score coarse)
+
+set_resolution_with_dialog 457
+expect_eq "stored after setting both resolutions to their right ends" "150 150 150 150 150 75" "$(stored_settings)"
+fine=$(saver_facet_score fine)
+
+echo "facet score: XRes and YRes 0: $coarse, 150: $fine"
+expect_true "the tube at resolution 0 is clearly more faceted than at 150 ($coarse against $fine)" \
+    awk -v c="$coarse" -v f="$fine" 'BEGIN { exit !(c > 1.3 * f && c > 4) }'
+e2e_finish

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A full-screen saver closes with exit code 0 on a mouse click (left or right,
+# over the surface or over the band below it) and on a mouse movement, but not
+# on a movement of a pixel or two.
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
+wine_env_start || exit 1
+
+saver_window_exists() { windows_list | grep -q 'title="Screen Saver"'; }
+
+# start_saver: cursor parked at (500, 400), saver started and past Wine's input delay.
+start_saver() {
+    mouse_move 500 400
+    wine_start "$FALDUNE_SCR" /s
+    saver=$WINE_PID
+    screen_settle
+}
+
+start_saver
+mouse_click 1
+wine_wait "$saver" 10 && rc=0 || rc=$?
+expect_eq "a left click over the surface closes the saver with exit code" 0 "$rc"
+
+start_saver
+mouse_move 500 750   # over the band below the surface, beyond the movement tolerance too
+wine_wait "$saver" 10 && rc=0 || rc=$?
+expect_eq "a mouse movement closes the saver with exit code" 0 "$rc"
+
+start_saver
+mouse_move 501 401
+sleep 1.5
+expect_true "a movement of one pixel leaves the saver running" wine_alive "$saver"
+mouse_click 3
+wine_wait "$saver" 10 && rc=0 || rc=$?
+expect_eq "a right click closes the saver with exit code" 0 "$rc"
+expect_false "no saver window is left" saver_window_exists
+e2e_finish

@@ -1,0 +1,188 @@
+// The saver window's procedure under Wine, on a saver window that the library
+// makes inside a host window (as for a preview): the creation sequence's
+// results, frames, input passed on from the surface, and the release at the end.
+#include <windows.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+
+#include "saver/banner_win32.h"
+#include "saver/frame_clock.h"
+#include "saver/saver_window_win32.h"
+#include "saver/surface_win32.h"
+#include "saverlib/saverlib.h"
+#include "saver_window_test_support.h"
+
+namespace {
+
+using saver_test::makeHostWindow;
+using saver_test::pumpMessages;
+
+class SaverWindowTest : public testing::Test {
+protected:
+    void makeSaver(int width, int height) {
+        host = makeHostWindow(width, height);
+        ASSERT_NE(host, nullptr);
+        saver = createSaverWindow(GetModuleHandleA(nullptr), host);
+        ASSERT_NE(saver, nullptr);
+    }
+    void TearDown() override {
+        if (IsWindow(host)) DestroyWindow(host);
+        int code = 0;
+        saver_test::takeQuitMessage(&code);
+        saverIsFullScreen = false;
+    }
+    HWND host = nullptr;
+    HWND saver = nullptr;
+};
+
+RECT rectIn(HWND window, HWND parent) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST_F(SaverWindowTest, CreationMakesTheSurfaceOverAllButTheBottom30RowsAndDrawsNothing) {
+    elapsedSeconds = 0.0f;
+    frameTime = TimeStamp{0, 0};
+    const std::time_t before = std::time(nullptr);
+    makeSaver(320, 240);
+    const std::time_t after = std::time(nullptr);
+
+    EXPECT_EQ(saverWindow, saver);
+    EXPECT_NE(saverDC, nullptr);
+    ASSERT_NE(surfaceWindow, nullptr);
+    EXPECT_EQ(GetParent(surfaceWindow), saver);
+    const RECT surface = rectIn(surfaceWindow, saver);
+    EXPECT_EQ(surface.left, 0);
+    EXPECT_EQ(surface.top, 0);
+    EXPECT_EQ(surface.right, 320);
+    EXPECT_EQ(surface.bottom, 210);
+    EXPECT_EQ(bannerAreaWidth, 320.0f);
+    EXPECT_EQ(bannerY, 220.0f);
+
+    EXPECT_EQ(wglGetCurrentContext(), renderContext);
+    EXPECT_EQ(wglGetCurrentDC(), surfaceDC);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 210);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << "the fixed state is set during creation";
+
+    EXPECT_EQ(frameTimer, kFrameTimerId);
+    EXPECT_GE(startTime.seconds, static_cast<int>(before));
+    EXPECT_LE(startTime.seconds, static_cast<int>(after));
+    EXPECT_EQ(elapsedSeconds, 0.0f) << "no frame before the first paint";
+    EXPECT_EQ(frameTime.seconds, 0);
+}
+
+TEST_F(SaverWindowTest, PaintsFollowOneAnotherAndAdvanceTheClock) {
+    makeSaver(200, 150);
+    pumpMessages(200);
+    const float first = elapsedSeconds;
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 5.0f);
+    EXPECT_EQ(first, secondsBetween(startTime, frameTime));
+    pumpMessages(100);
+    EXPECT_GT(elapsedSeconds, first) << "frames keep coming without any input";
+    EXPECT_TRUE(GetUpdateRect(surfaceWindow, nullptr, FALSE)) << "a frame leaves the surface invalid";
+}
+
+bool closePostedTo(HWND window) {
+    MSG message;
+    bool posted = false;
+    while (PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) posted = true;
+    return posted;
+}
+
+TEST_F(SaverWindowTest, InputOverTheSurfaceReachesDefScreenSaverProcWithTheSaverWindow) {
+    makeSaver(200, 150);
+    pumpMessages(50);
+    closePostedTo(saver);
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } input[] = {
+        {"key press", WM_KEYDOWN, 'A', 0},
+        {"left button", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)},
+        {"mouse movement", WM_MOUSEMOVE, 0, MAKELPARAM(150, 100)},
+    };
+    POINT start = {10, 10};
+    ClientToScreen(saver, &start);
+    for (const auto& row : input) {
+        SCOPED_TRACE(row.name);
+        saverIsFullScreen = false;
+        SendMessageA(surfaceWindow, row.message, row.wParam, row.lParam);
+        EXPECT_FALSE(closePostedTo(saver)) << "a preview ignores input";
+        saverIsFullScreen = true;
+        cursorAtStart = start;
+        SendMessageA(surfaceWindow, row.message, row.wParam, row.lParam);
+        EXPECT_TRUE(closePostedTo(saver)) << "full screen: the saver window is asked to close";
+        EXPECT_FALSE(closePostedTo(surfaceWindow));
+    }
+    EXPECT_EQ(SendMessageA(surfaceWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(surfaceWindow),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), nullptr) << "the cursor stays hidden over the surface";
+}
+
+TEST_F(SaverWindowTest, DestroyingTheHostReleasesEverythingAndPostsQuitWithCodeZero) {
+    makeSaver(200, 150);
+    pumpMessages(100);
+    HWND surface = surfaceWindow;
+    DestroyWindow(host);
+    EXPECT_FALSE(IsWindow(saver));
+    EXPECT_FALSE(IsWindow(surface));
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    int code = -1;
+    EXPECT_TRUE(saver_test::takeQuitMessage(&code));
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(SaverWindowTest, ASecondSaverWindowInTheSameProcessGetsItsOwnSurface) {
+    makeSaver(200, 150);
+    pumpMessages(50);
+    DestroyWindow(host);
+    int code = -1;
+    saver_test::takeQuitMessage(&code);
+
+    saver_test::MessageBoxWatcher watcher;
+    makeSaver(180, 120);
+    watcher.stop();
+    EXPECT_EQ(watcher.seen(), 0) << "shown: " << watcher.text();
+    ASSERT_TRUE(IsWindow(surfaceWindow));
+    EXPECT_EQ(GetParent(surfaceWindow), saver);
+    EXPECT_EQ(wglGetCurrentContext(), renderContext);
+    pumpMessages(100);
+    EXPECT_GT(elapsedSeconds, 0.0f);
+}
+
+TEST_F(SaverWindowTest, AClientAreaOf30RowsOrLessGetsASurfaceOfOneRow) {
+    for (const int height : {31, 30, 12, 0}) {
+        SCOPED_TRACE(testing::Message() << "client height " << height);
+        makeSaver(100, height);
+        ASSERT_TRUE(IsWindow(surfaceWindow));
+        RECT client = {};
+        GetClientRect(surfaceWindow, &client);
+        EXPECT_EQ(client.right, 100);
+        EXPECT_EQ(client.bottom, 1);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[3], 1);
+        GLfloat projection[16] = {};
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(projection[i])) << "projection element " << i;
+        pumpMessages(50);
+        EXPECT_TRUE(IsWindow(saver)) << "frames draw without harm";
+        DestroyWindow(host);
+        int code = 0;
+        saver_test::takeQuitMessage(&code);
+    }
+}
+
+}  // namespace

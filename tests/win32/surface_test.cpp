@@ -1,0 +1,316 @@
+// The OpenGL surface on real windows under Wine: class, window, pixel format,
+// context, palette decision, fixed state, projection and failure messages.
+#include <windows.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "saver/palette.h"
+#include "saver/saver_window_win32.h"
+#include "saver/surface_win32.h"
+#include "saver_window_test_support.h"
+
+namespace {
+
+using saver_test::makeHostWindow;
+
+// A surface made straight into a host window, which plays the saver window.
+class SurfaceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        host = makeHostWindow(320, 240);
+        ASSERT_NE(host, nullptr);
+        saverWindow = host;
+    }
+    void TearDown() override {
+        wglMakeCurrent(nullptr, nullptr);
+        if (renderContext) wglDeleteContext(renderContext);
+        DestroyWindow(host);
+        // The surface's destruction posts a quit message, which would end the
+        // next modal loop (a message box) at once.
+        int code = 0;
+        saver_test::takeQuitMessage(&code);
+    }
+    HWND host = nullptr;
+};
+
+TEST_F(SurfaceTest, CreateSurfaceMakesAChildWithACurrentDoubleBufferedContext) {
+    SetLastError(0xdeadbeef);
+    HWND surface = createSurface(0, 0, 320, 210, host);
+    ASSERT_NE(surface, nullptr) << "last error " << GetLastError();
+    EXPECT_EQ(surface, surfaceWindow);
+    EXPECT_EQ(GetParent(surface), host);
+    EXPECT_EQ(surfaceDC, GetDC(surface)) << "the class gives the window its own device context";
+    EXPECT_NE(renderContext, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), renderContext);
+    EXPECT_EQ(wglGetCurrentDC(), surfaceDC);
+
+    const int format = GetPixelFormat(surfaceDC);
+    ASSERT_GT(format, 0);
+    PIXELFORMATDESCRIPTOR described = {};
+    ASSERT_GT(DescribePixelFormat(surfaceDC, format, sizeof described, &described), 0);
+    EXPECT_EQ(described.iPixelType, PFD_TYPE_RGBA);
+    EXPECT_TRUE(described.dwFlags & PFD_DOUBLEBUFFER) << "flags 0x" << std::hex << described.dwFlags;
+    EXPECT_TRUE(described.dwFlags & PFD_SUPPORT_OPENGL);
+    EXPECT_GE(described.cDepthBits, 16);
+    // A true-colour display needs no palette.
+    EXPECT_FALSE(formatNeedsPalette(described));
+    EXPECT_EQ(surfacePalette, nullptr);
+}
+
+TEST_F(SurfaceTest, ClassAndWindowAreMadeAsListed) {
+    ASSERT_NE(createSurface(0, 0, 300, 200, host), nullptr);
+    WNDCLASSA windowClass = {};
+    ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "OpenGL Window", &windowClass));
+    EXPECT_EQ(windowClass.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(windowClass.cbClsExtra, 0);
+    EXPECT_EQ(windowClass.cbWndExtra, 0);
+    EXPECT_EQ(windowClass.hInstance, GetModuleHandleA(nullptr));
+    EXPECT_EQ(windowClass.hIcon, LoadIconA(nullptr, IDI_WINLOGO));
+    EXPECT_EQ(windowClass.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(windowClass.hbrBackground, nullptr);
+    EXPECT_EQ(windowClass.lpszMenuName, nullptr);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(surfaceWindow, GWLP_WNDPROC)), surfaceWindowProc);
+
+    const LONG style = GetWindowLongA(surfaceWindow, GWL_STYLE);
+    EXPECT_EQ(style, static_cast<LONG>(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN))
+        << "style 0x" << std::hex << style;
+    EXPECT_EQ(GetWindowLongA(surfaceWindow, GWL_EXSTYLE), 0);
+    EXPECT_EQ(GetMenu(surfaceWindow), nullptr);
+    RECT client = {};
+    GetClientRect(surfaceWindow, &client);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
+    EXPECT_EQ(frameTimer, kFrameTimerId) << "the surface's creation starts the frame timer";
+}
+
+TEST(PixelFormatRequest, AsksForDoubleBufferedRgbaWithSixteenColourAndDepthBits) {
+    EXPECT_EQ(pixelFormatRequest.nSize, 40);
+    EXPECT_EQ(pixelFormatRequest.nVersion, 1);
+    EXPECT_EQ(pixelFormatRequest.dwFlags, 0x25u);
+    EXPECT_EQ(pixelFormatRequest.iPixelType, PFD_TYPE_RGBA);
+    EXPECT_EQ(pixelFormatRequest.cColorBits, 16);
+    EXPECT_EQ(pixelFormatRequest.cDepthBits, 16);
+    PIXELFORMATDESCRIPTOR rest = pixelFormatRequest;
+    rest.nSize = rest.nVersion = 0;
+    rest.dwFlags = 0;
+    rest.iPixelType = rest.cColorBits = rest.cDepthBits = 0;
+    const PIXELFORMATDESCRIPTOR zero = {};
+    EXPECT_EQ(std::memcmp(&rest, &zero, sizeof zero), 0) << "every other field is 0";
+}
+
+TEST_F(SurfaceTest, ASecondSurfaceInTheSameProcessFindsTheClassRegistered) {
+    ASSERT_NE(createSurface(0, 0, 100, 100, host), nullptr);
+    HWND first = surfaceWindow;
+    HGLRC firstContext = renderContext;
+    saver_test::MessageBoxWatcher watcher;
+    ASSERT_NE(createSurface(100, 0, 100, 100, host), nullptr);
+    watcher.stop();
+    EXPECT_EQ(watcher.seen(), 0) << "shown: " << watcher.text();
+    EXPECT_NE(surfaceWindow, first);
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(firstContext);
+}
+
+PIXELFORMATDESCRIPTOR describedFormat(BYTE pixelType, DWORD flags, BYTE colourBits) {
+    PIXELFORMATDESCRIPTOR described = {};
+    described.nSize = sizeof described;
+    described.nVersion = 1;
+    described.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | flags;
+    described.iPixelType = pixelType;
+    described.cColorBits = colourBits;
+    return described;
+}
+
+TEST(SurfacePalette, TheDescribedFormatDecidesWhetherAPaletteIsBuilt) {
+    EXPECT_TRUE(formatNeedsPalette(describedFormat(PFD_TYPE_RGBA, PFD_NEED_PALETTE, 8)));
+    EXPECT_TRUE(formatNeedsPalette(describedFormat(PFD_TYPE_COLORINDEX, 0, 8)));
+    EXPECT_TRUE(formatNeedsPalette(describedFormat(PFD_TYPE_COLORINDEX, PFD_NEED_PALETTE, 8)));
+    EXPECT_FALSE(formatNeedsPalette(describedFormat(PFD_TYPE_RGBA, 0, 8)));
+    EXPECT_FALSE(formatNeedsPalette(describedFormat(PFD_TYPE_RGBA, PFD_NEED_SYSTEM_PALETTE, 24)));
+}
+
+int paletteSize(HPALETTE palette) {
+    WORD entries = 0;
+    GetObjectA(palette, sizeof entries, &entries);
+    return entries;
+}
+
+TEST(SurfacePalette, ThreeThreeTwoFormatGetsTheScaledColourCube) {
+    HDC screen = GetDC(nullptr);
+    PIXELFORMATDESCRIPTOR described = describedFormat(PFD_TYPE_RGBA, PFD_NEED_PALETTE, 8);
+    described.cRedBits = 3;
+    described.cRedShift = 0;
+    described.cGreenBits = 3;
+    described.cGreenShift = 3;
+    described.cBlueBits = 2;
+    described.cBlueShift = 6;
+    HPALETTE palette = buildSurfacePalette(screen, described);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(paletteSize(palette), 256);
+    PALETTEENTRY entries[256] = {};
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 256, entries), 256u);
+    const struct {
+        int index;
+        BYTE red, green, blue;
+    } rows[] = {{0x00, 0, 0, 0}, {0x01, 36, 0, 0}, {0x40, 0, 0, 85}, {0x5A, 72, 109, 85}, {0xFF, 255, 255, 255}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "entry 0x" << std::hex << row.index);
+        EXPECT_EQ(entries[row.index].peRed, row.red);
+        EXPECT_EQ(entries[row.index].peGreen, row.green);
+        EXPECT_EQ(entries[row.index].peBlue, row.blue);
+        EXPECT_EQ(entries[row.index].peFlags, 0);
+    }
+    DeleteObject(SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE));
+    ReleaseDC(nullptr, screen);
+}
+
+TEST(SurfacePalette, ColourIndexFormatStartsWithBlackRedGreenBlueThenTheSystemPalette) {
+    HDC screen = GetDC(nullptr);
+    PALETTEENTRY system[256] = {};
+    GetSystemPaletteEntries(screen, 0, 256, system);
+    HPALETTE palette = buildSurfacePalette(screen, describedFormat(PFD_TYPE_COLORINDEX, 0, 8));
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(paletteSize(palette), 256);
+    PALETTEENTRY entries[256] = {};
+    GetPaletteEntries(palette, 0, 256, entries);
+    const PALETTEENTRY first[4] = {{0, 0, 0, PC_NOCOLLAPSE}, {255, 0, 0, PC_NOCOLLAPSE}, {0, 255, 0, PC_NOCOLLAPSE},
+                                   {0, 0, 255, PC_NOCOLLAPSE}};
+    for (int i = 0; i < 256; ++i) {
+        SCOPED_TRACE(testing::Message() << "entry " << i);
+        const PALETTEENTRY& expected = i < 4 ? first[i] : system[i];
+        EXPECT_EQ(entries[i].peRed, expected.peRed);
+        EXPECT_EQ(entries[i].peGreen, expected.peGreen);
+        EXPECT_EQ(entries[i].peBlue, expected.peBlue);
+        EXPECT_EQ(entries[i].peFlags, expected.peFlags);
+    }
+    DeleteObject(SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE));
+    ReleaseDC(nullptr, screen);
+}
+
+TEST(SurfacePalette, EntryCountFollowsTheColourBitsUpTo256) {
+    HDC screen = GetDC(nullptr);
+    const struct {
+        BYTE colourBits;
+        int entries;
+    } rows[] = {{4, 16}, {8, 256}, {16, 256}, {24, 256}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << int{row.colourBits} << " colour bits");
+        HPALETTE palette = buildSurfacePalette(screen, describedFormat(PFD_TYPE_RGBA, PFD_NEED_PALETTE, row.colourBits));
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(paletteSize(palette), row.entries);
+        DeleteObject(SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE));
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(SurfaceTest, PaletteMessagesAnswerZeroWithoutAPaletteAndOneWithIt) {
+    ASSERT_NE(createSurface(0, 0, 100, 100, host), nullptr);
+    ASSERT_EQ(surfacePalette, nullptr);
+    EXPECT_EQ(SendMessageA(surfaceWindow, WM_QUERYNEWPALETTE, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(host), 0), 0);
+    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(surfaceWindow), 0), 0);
+
+    HDC memory = CreateCompatibleDC(surfaceDC);
+    surfacePalette = buildSurfacePalette(memory, describedFormat(PFD_TYPE_RGBA, PFD_NEED_PALETTE, 8));
+    ASSERT_NE(surfacePalette, nullptr);
+    EXPECT_EQ(SendMessageA(surfaceWindow, WM_QUERYNEWPALETTE, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(host), 0), 1);
+    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(surfaceWindow), 0), 0)
+        << "a change made by the surface itself is ignored";
+    SelectPalette(surfaceDC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteDC(memory);
+    DeleteObject(surfacePalette);
+    surfacePalette = nullptr;
+}
+
+TEST_F(SurfaceTest, AFailedStepShowsItsTextUnderTheCaptionAndReturnsNoHandle) {
+    HWND gone = makeHostWindow(50, 50);
+    DestroyWindow(gone);
+    saver_test::MessageBoxWatcher watcher;
+    EXPECT_EQ(createSurface(0, 0, 100, 100, gone), nullptr);
+    watcher.stop();
+    EXPECT_EQ(watcher.seen(), 1);
+    EXPECT_EQ(watcher.caption(), "Error Creating Window");
+    EXPECT_EQ(watcher.text(), "Sorry dude. Can't create the window.");
+}
+
+TEST_F(SurfaceTest, FixedStateHasSmoothShadingDepthTestColourMaterialAndOneLight) {
+    ASSERT_NE(createSurface(0, 0, 100, 100, host), nullptr);
+    initGlState();
+    GLint value = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &value);
+    EXPECT_EQ(value, GL_SMOOTH);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LEQUAL);
+    GLfloat depthClear = 0;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClear);
+    EXPECT_EQ(depthClear, 1.0f);
+    GLfloat clear[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 0.0f);
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &value);
+    EXPECT_EQ(value, GL_FRONT_AND_BACK);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &value);
+    EXPECT_EQ(value, GL_AMBIENT_AND_DIFFUSE);
+    glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &value);
+    EXPECT_EQ(value, GL_NICEST);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+
+    const struct {
+        GLenum parameter;
+        GLfloat value[4];
+    } light[] = {{GL_AMBIENT, {0, 0, 0, 0}},
+                 {GL_DIFFUSE, {1, 1, 1, 1}},
+                 {GL_SPECULAR, {0.3f, 0.3f, 0.3f, 1}},
+                 {GL_POSITION, {0, 0, 50, 1}}};
+    for (const auto& row : light) {
+        SCOPED_TRACE(testing::Message() << "light parameter 0x" << std::hex << row.parameter);
+        GLfloat got[4] = {-9, -9, -9, -9};
+        glGetLightfv(GL_LIGHT0, row.parameter, got);
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(got[i], row.value[i]) << "component " << i;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+void expectPerspective(int width, int height) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], width);
+    EXPECT_EQ(viewport[3], height);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    GLfloat modelView[16] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(modelView[i], (i % 5 == 0) ? 1.0f : 0.0f) << "model-view element " << i;
+
+    // 45 degrees vertically, aspect width / height, near 1, far 100.
+    const double f = 1.0 / std::tan(22.5 * 3.14159265358979323846 / 180.0);
+    const double aspect = static_cast<double>(width) / height;
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_NEAR(projection[0], f / aspect, 1e-5);
+    EXPECT_NEAR(projection[5], f, 1e-5);
+    EXPECT_NEAR(projection[10], -101.0 / 99.0, 1e-5);
+    EXPECT_NEAR(projection[11], -1.0, 1e-6);
+    EXPECT_NEAR(projection[14], -200.0 / 99.0, 1e-5);
+}
+
+TEST_F(SurfaceTest, ProjectionIsA45DegreePerspectiveOverTheWholeSurface) {
+    ASSERT_NE(createSurface(0, 0, 320, 210, host), nullptr);
+    initGlState();
+    setProjection(320, 210);
+    expectPerspective(320, 210);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 # The two commands of README.md; the work is in scripts/.
-.PHONY: test run
+.PHONY: test run bench
 
 # Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
 test:
@@ -9,3 +9,10 @@ test:
 # MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
 run:
 	scripts/run.sh $(MODE)
+
+# Builds the native build and runs the Google Benchmark suite.
+bench:
+	scripts/install-deps.sh
+	cmake -S . -B build/native >/dev/null
+	cmake --build build/native -j --target faldune_bench
+	build/native/bench/faldune_bench

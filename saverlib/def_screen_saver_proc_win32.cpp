@@ -1,8 +1,9 @@
 // The library's default handling of saver window messages.
-#include <windowsx.h>
-#include <cstdlib>
-
 #include "saverlib/saverlib.h"
+
+#include <windowsx.h>
+
+#include <cstdlib>
 
 namespace {
 

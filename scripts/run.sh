@@ -24,7 +24,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     [ -d build/wine-run ] || wine_env_make_prefix "$PWD/build/wine-run"
     export WINEPREFIX="$PWD/build/wine-run"
     case "$mode" in
-        /p|-p|p) wine "$FALDUNE_E2E_BIN/preview_host.exe" "$FALDUNE_SCR" 20 100 100 304 224 ;;
+        /p|-p|p) wine "$FALDUNE_E2E_BIN/preview_host.exe" "$(winepath -w "$FALDUNE_SCR")" 20 100 100 304 224 ;;
         *) wine "$FALDUNE_SCR" "$mode" ;;
     esac
     exit $?

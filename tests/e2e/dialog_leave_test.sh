@@ -33,10 +33,12 @@ dialog=$WINE_PID
 wait_for_dialog || fail "no dialog appeared"
 expect_knobs_at "nothing stored" 150 150 150 75 75 75
 
-# A drag from the title block moves the window by the mouse's way.
+# A drag from the title block moves the window by the mouse's way. The move
+# starts when the dialog has handled the press, so the mouse waits for that.
 start_left=$DIALOG_LEFT
 start_top=$DIALOG_TOP
 xdotool mousemove $((start_left + 250)) $((start_top + 50)) mousedown 1
+sleep 0.5
 for step in 1 2 3 4 5; do
     xdotool mousemove $((start_left + 250 + 20 * step)) $((start_top + 50 + 12 * step))
     sleep 0.1

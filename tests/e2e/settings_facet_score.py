@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""How faceted a picture of the tube looks: prints one number per image.
+"""How faceted pictures of the tube look: prints one number for all images.
 
 Usage: settings_facet_score.py IMAGE...
 
@@ -9,17 +9,19 @@ straight pieces that bend where the strips meet. A tube of few points per ring
 has few, wide strips: its bends are sparse and sharp, and the channel's second
 difference along the circle is concentrated in a few spikes (a high
 kurtosis). A fine tube bends a little everywhere (a kurtosis near that of a
-bell curve, 3). The score is that kurtosis, averaged over the channels that
-vary enough to tell, on a circle of radius 300 around the darkest spot (the
-black far end of the tube).
+bell curve, 3). The score is the median of that kurtosis over the channels
+that vary enough to tell, on circles of several radii around the darkest spot
+(the black far end of the tube), in every image.
 """
 import math
+import statistics
 import sys
 
 from PIL import Image, ImageFilter
 
 SAMPLES = 1440  # a quarter of a degree apart
-SPAN = 12       # second differences over 3 degrees
+SPAN = 16       # second differences over 4 degrees
+RADII = (150, 200, 250, 300)
 
 
 def far_end(image):
@@ -37,22 +39,23 @@ def kurtosis(values):
     return sum((v - mean) ** 4 for v in values) / len(values) / variance ** 2
 
 
-def score(path):
+def kurtoses(path):
     image = Image.open(path).convert("RGB")
     cx, cy = far_end(image)
-    radius = min(300, cx - 2, cy - 2, image.width - cx - 3, image.height - cy - 3)
     px = image.load()
-    ring = [px[int(cx + radius * math.cos(2 * math.pi * i / SAMPLES)), int(cy + radius * math.sin(2 * math.pi * i / SAMPLES))]
-            for i in range(SAMPLES)]
-    scores = []
-    for channel in range(3):
-        profile = [p[channel] for p in ring]
-        if max(profile) - min(profile) < 20:
-            continue  # too flat to show its bends above the 8-bit steps
-        bends = [profile[(i + SPAN) % SAMPLES] - 2 * profile[i] + profile[i - SPAN] for i in range(SAMPLES)]
-        scores.append(kurtosis(bends))
-    return sum(scores) / len(scores) if scores else 0.0
+    found = []
+    for wanted in RADII:
+        radius = min(wanted, cx - 2, cy - 2, image.width - cx - 3, image.height - cy - 3)
+        ring = [px[int(cx + radius * math.cos(2 * math.pi * i / SAMPLES)),
+                   int(cy + radius * math.sin(2 * math.pi * i / SAMPLES))] for i in range(SAMPLES)]
+        for channel in range(3):
+            profile = [p[channel] for p in ring]
+            if max(profile) - min(profile) < 20:
+                continue  # too flat to show its bends above the 8-bit steps
+            bends = [profile[(i + SPAN) % SAMPLES] - 2 * profile[i] + profile[i - SPAN] for i in range(SAMPLES)]
+            found.append(kurtosis(bends))
+    return found
 
 
-for path in sys.argv[1:]:
-    print("%.3f" % score(path))
+values = [k for path in sys.argv[1:] for k in kurtoses(path)]
+print("%.3f" % (statistics.median(values) if values else 0.0))

@@ -23,18 +23,20 @@ set_resolution_with_dialog() {
 }
 
 # Runs the saver long enough for the colour to fill the tube and prints the
-# mean facet score of two frames a second apart.
+# facet score of three frames half a second apart.
 saver_facet_score() {
     wine_start "$FALDUNE_SCR" /s
     local saver=$WINE_PID rc
     sleep 7
     capture_gl "$shots/$1-1.png" 1024x738
-    sleep 1
+    sleep 0.5
     capture_gl "$shots/$1-2.png" 1024x738
+    sleep 0.5
+    capture_gl "$shots/$1-3.png" 1024x738
     send_key Escape
     wine_wait "$saver" 10 && rc=0 || rc=$?
     [ "$rc" = 0 ] || echo "saver exit code $rc" >&2
-    /usr/bin/python3 "$FACET_SCORE" "$shots/$1-1.png" "$shots/$1-2.png" | awk '{ s += $1 } END { printf "%.3f\n", s / NR }'
+    /usr/bin/python3 "$FACET_SCORE" "$shots/$1"-?.png
 }
 
 store_settings 150 150 150 150 150 75
@@ -48,5 +50,5 @@ fine=$(saver_facet_score fine)
 
 echo "facet score: XRes and YRes 0: $coarse, 150: $fine"
 expect_true "the tube at resolution 0 is clearly more faceted than at 150 ($coarse against $fine)" \
-    awk -v c="$coarse" -v f="$fine" 'BEGIN { exit !(c > 1.3 * f && c > 4) }'
+    awk -v c="$coarse" -v f="$fine" 'BEGIN { exit !(c > f + 0.8) }'
 e2e_finish

@@ -21,15 +21,10 @@ expect_true "OpenGL surface is 1024x738 (all but the bottom 30 rows)" \
 
 shots="$FALDUNE_RUN_DIR/fullscreen"
 mkdir -p "$shots"
-capture_gl "$shots/frame1.png" 1024x738
+expect_true "the surface's picture can be captured" capture_gl "$shots/frame1.png" 1024x738
 sleep 1
-capture_gl "$shots/frame2.png" 1024x738
-if cmp -s "$shots/frame1.png" "$shots/frame2.png" && [ "$(image_stats "$shots/frame1.png" | cut -d' ' -f4)" = 0 ]; then
-    # Nothing is drawn yet but the clear to black.
-    pass "surface shows the cleared black frame"
-else
-    expect_false "successive frames differ" cmp -s "$shots/frame1.png" "$shots/frame2.png"
-fi
+expect_true "and captured again" capture_gl "$shots/frame2.png" 1024x738
+expect_false "successive frames differ: the saver keeps painting" cmp -s "$shots/frame1.png" "$shots/frame2.png"
 
 wine_run 20 "$FALDUNE_SCR" /s && rc=0 || rc=$?
 expect_eq "a second /s exits" 0 "$rc"

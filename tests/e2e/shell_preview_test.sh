@@ -25,14 +25,8 @@ shots="$FALDUNE_RUN_DIR/preview"
 mkdir -p "$shots"
 expect_true "the preview's OpenGL picture can be captured" capture_gl "$shots/frame1.png" 152x82
 sleep 0.5
-capture_gl "$shots/frame2.png" 152x82
-if ! cmp -s "$shots/frame1.png" "$shots/frame2.png"; then
-    pass "preview frames keep changing"
-elif [ "$(image_stats "$shots/frame1.png" | cut -d' ' -f4)" = 0 ]; then
-    pass "preview shows the cleared black frame"
-else
-    fail "preview picture stands still"
-fi
+expect_true "and captured again" capture_gl "$shots/frame2.png" 152x82
+expect_false "preview frames keep changing" cmp -s "$shots/frame1.png" "$shots/frame2.png"
 
 # Input over the preview does not close it.
 mouse_move 150 140

@@ -76,8 +76,8 @@ wine_env_paths() {
     export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-# Starts Xvfb on the first free display number from a random start and waits
-# until it answers. Another server taking the same number makes ours exit, so the
+# Starts Xvfb on a free display number picked at random and waits until it
+# answers. Another server taking the same number makes ours exit, so the
 # answer counts only while our own process is alive.
 _wine_env_start_xvfb() {
     local screen="${FALDUNE_SCREEN:-1024x768x24}" attempt display pid i

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "pixels.h"
 
 namespace {
 
@@ -19,25 +20,6 @@ struct ArtSize {
 HBITMAP loadAsStored(int id) {
     return static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-}
-
-// A resource bitmap's pixels as 0x00RRGGBB, row by row from the top.
-std::vector<std::uint32_t> pixelsOf(int id, int width, int height) {
-    HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(bitmap);
-    for (std::uint32_t& p : pixels) p &= 0x00FFFFFF;
-    return pixels;
 }
 
 TEST(Art, BitmapsLoadWithTheirSizesAndDepths) {
@@ -64,13 +46,15 @@ TEST(Art, FaceIsBlackExactlyOutsideTheDialogsWindowRegion) {
     // The region the dialog cuts its 500 x 294 face with.
     HRGN region = CreateRoundRectRgn(0, 0, 501, 294, 46, 46);
     ASSERT_NE(region, nullptr);
-    const std::vector<std::uint32_t> face = pixelsOf(IDB_DIALOG_FACE, 500, 294);
+    const Image face = loadBitmapResource(IDB_DIALOG_FACE);
+    ASSERT_EQ(face.width, 500);
+    ASSERT_EQ(face.height, 294);
     auto inside = [&](int x, int y) { return PtInRegion(region, x, y) != FALSE; };
     int litOutside = 0;
     int blackEdge = 0;
     for (int y = 0; y < 294; ++y) {
         for (int x = 0; x < 500; ++x) {
-            const std::uint32_t colour = face[y * 500 + x];
+            const std::uint32_t colour = face.at(x, y);
             if (!inside(x, y)) {
                 if (colour != 0 && litOutside++ == 0) ADD_FAILURE() << "(" << x << ", " << y << ") outside is lit";
                 continue;

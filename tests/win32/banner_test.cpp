@@ -10,6 +10,7 @@
 #include "saver/banner_win32.h"
 #include "saver/frame_clock.h"
 #include "saver/saver_window_win32.h"
+#include "pixels.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ struct Canvas {
     int height = 0;
 
     Canvas(int w, int h) : width(w), height(h) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = topDownRgbInfo(w, h);
         void* memory = nullptr;
         dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
         bits = static_cast<std::uint32_t*>(memory);
@@ -55,27 +50,12 @@ struct Canvas {
     }
 };
 
-// Bitmap 101 as 0x00RRGGBB values, row by row from the top, read from a copy of its own.
+// Bitmap 101 as 0x00RRGGBB values, row by row from the top.
 std::vector<std::uint32_t> bannerArt(int* width, int* height) {
-    HBITMAP art = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_BANNER));
-    BITMAP size = {};
-    GetObjectA(art, sizeof size, &size);
-    *width = size.bmWidth;
-    *height = size.bmHeight;
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(size.bmWidth) * size.bmHeight);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.bmWidth;
-    info.bmiHeader.biHeight = -size.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, art, 0, size.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(art);
-    for (std::uint32_t& p : pixels) p &= 0x00FFFFFF;
-    return pixels;
+    const Image art = loadBitmapResource(IDB_BANNER);
+    *width = art.width;
+    *height = art.height;
+    return art.pixels;
 }
 
 // Positions the saver window would record at creation for a client area of this size.

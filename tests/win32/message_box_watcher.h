@@ -32,10 +32,21 @@ public:
     }
 
 private:
+    // Only this process's boxes: tests running at the same time show their own.
+    HWND findOwnBox() const {
+        HWND box = nullptr;
+        while ((box = FindWindowExA(nullptr, box, nullptr, caption_)) != nullptr) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(box, &process);
+            if (process == GetCurrentProcessId()) return box;
+        }
+        return nullptr;
+    }
+
     void watch() {
         HWND lastBox = nullptr;
         while (!stopping_) {
-            HWND box = FindWindowA(nullptr, caption_);
+            HWND box = findOwnBox();
             if (box && box != lastBox && IsWindowVisible(box)) {
                 char text[1024] = {};
                 GetDlgItemTextA(box, 0xFFFF, text, sizeof text);

@@ -16,11 +16,8 @@ struct Image {
     std::uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-inline Image captureDC(HDC source, int x0, int y0, int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<size_t>(width) * height, 0);
+// A 32-bit top-down DIB of the given size: pixel (x, y) is element y * width + x.
+inline BITMAPINFO topDownRgbInfo(int width, int height) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -28,6 +25,15 @@ inline Image captureDC(HDC source, int x0, int y0, int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+inline Image captureDC(HDC source, int x0, int y0, int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height, 0);
+    BITMAPINFO info = topDownRgbInfo(width, height);
     void* bits = nullptr;
     HDC memoryDC = CreateCompatibleDC(source);
     HBITMAP dib = CreateDIBSection(memoryDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -13,6 +13,7 @@
 #include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
 #include "saverlib/saverlib.h"
+#include "message_box_watcher.h"
 #include "saver_window_test_support.h"
 
 namespace {
@@ -20,23 +21,7 @@ namespace {
 using saver_test::makeHostWindow;
 using saver_test::pumpMessages;
 
-class SaverWindowTest : public testing::Test {
-protected:
-    void makeSaver(int width, int height) {
-        host = makeHostWindow(width, height);
-        ASSERT_NE(host, nullptr);
-        saver = createSaverWindow(GetModuleHandleA(nullptr), host);
-        ASSERT_NE(saver, nullptr);
-    }
-    void TearDown() override {
-        if (IsWindow(host)) DestroyWindow(host);
-        int code = 0;
-        saver_test::takeQuitMessage(&code);
-        saverIsFullScreen = false;
-    }
-    HWND host = nullptr;
-    HWND saver = nullptr;
-};
+using SaverWindowTest = saver_test::SaverInHostTest;
 
 RECT rectIn(HWND window, HWND parent) {
     RECT rect = {};
@@ -151,10 +136,9 @@ TEST_F(SaverWindowTest, ASecondSaverWindowInTheSameProcessGetsItsOwnSurface) {
     int code = -1;
     saver_test::takeQuitMessage(&code);
 
-    saver_test::MessageBoxWatcher watcher;
+    MessageBoxWatcher watcher("Error Creating Window");
     makeSaver(180, 120);
-    watcher.stop();
-    EXPECT_EQ(watcher.seen(), 0) << "shown: " << watcher.text();
+    EXPECT_TRUE(watcher.stop().empty());
     ASSERT_TRUE(IsWindow(surfaceWindow));
     EXPECT_EQ(GetParent(surfaceWindow), saver);
     EXPECT_EQ(wglGetCurrentContext(), renderContext);

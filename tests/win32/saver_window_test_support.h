@@ -1,12 +1,11 @@
 #pragma once
 // Helpers shared by the Win32 tests of the saver library, the surface and the
 // saver window: host windows that stand in for the Display control panel's,
-// bounded message pumping, and a watcher that reads and answers message boxes.
+// bounded message pumping, and a saver made inside a host.
 #include <windows.h>
+#include <gtest/gtest.h>
 
-#include <atomic>
-#include <string>
-#include <thread>
+#include "saverlib/saverlib.h"
 
 namespace saver_test {
 
@@ -53,58 +52,24 @@ inline bool takeQuitMessage(int* code) {
     return true;
 }
 
-// Watches this process for message boxes, records the first one's caption and
-// text, and presses its OK button.
-class MessageBoxWatcher {
-public:
-    MessageBoxWatcher() : thread_([this] { watch(); }) {}
-    ~MessageBoxWatcher() { stop(); }
-    // Ends the watch; read the results after this.
-    void stop() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
+// A saver window that the library makes inside a host window, as for a
+// preview; the host, and with it the saver, goes at the end of each test.
+class SaverInHostTest : public testing::Test {
+protected:
+    void makeSaver(int width, int height) {
+        host = makeHostWindow(width, height);
+        ASSERT_NE(host, nullptr);
+        saver = createSaverWindow(GetModuleHandleA(nullptr), host);
+        ASSERT_NE(saver, nullptr);
     }
-    int seen() const { return seen_; }
-    const std::string& caption() const { return caption_; }
-    const std::string& text() const { return text_; }
-
-private:
-    static BOOL CALLBACK findBox(HWND window, LPARAM found) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        char className[16] = {};
-        GetClassNameA(window, className, sizeof className);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::string(className) == "#32770" &&
-            GetDlgItem(window, 0xFFFF)) {
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }
-        return TRUE;
+    void TearDown() override {
+        if (IsWindow(host)) DestroyWindow(host);
+        int code = 0;
+        takeQuitMessage(&code);
+        saverIsFullScreen = false;
     }
-    void watch() {
-        while (!stop_) {
-            HWND box = nullptr;
-            EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
-            if (box) {
-                char buffer[256] = {};
-                if (seen_ == 0) {
-                    GetWindowTextA(box, buffer, sizeof buffer);
-                    caption_ = buffer;
-                    GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-                    text_ = buffer;
-                }
-                ++seen_;
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                Sleep(200);
-            }
-            Sleep(20);
-        }
-    }
-    std::atomic<bool> stop_{false};
-    std::atomic<int> seen_{0};
-    std::string caption_;
-    std::string text_;
-    std::thread thread_;
+    HWND host = nullptr;
+    HWND saver = nullptr;
 };
 
 }  // namespace saver_test

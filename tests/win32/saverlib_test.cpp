@@ -126,23 +126,12 @@ TEST(SaverClass, PaintsBlackAndHasNoCursor) {
     EXPECT_EQ(windowClass.hCursor, nullptr);
 }
 
-// A saver window made by the library inside a host window, as for a preview.
-class LibrarySaverWindowTest : public testing::Test {
+class LibrarySaverWindowTest : public saver_test::SaverInHostTest {
 protected:
     void SetUp() override {
-        host = makeHostWindow(200, 150);
-        saver = createSaverWindow(GetModuleHandleA(nullptr), host);
-        ASSERT_NE(saver, nullptr);
+        makeSaver(200, 150);
         pumpMessages(50);
     }
-    void TearDown() override {
-        if (IsWindow(host)) DestroyWindow(host);
-        int code = 0;
-        saver_test::takeQuitMessage(&code);
-        saverIsFullScreen = false;
-    }
-    HWND host = nullptr;
-    HWND saver = nullptr;
 };
 
 TEST_F(LibrarySaverWindowTest, PreviewIsAVisibleChildFillingTheHostsClientArea) {
@@ -252,11 +241,20 @@ TEST(RunScreenSaver, NoArgumentsRunDialog2003WithoutOwnerAndExitWithItsResult) {
     EXPECT_EQ(dialogOwner, nullptr);
 }
 
-TEST(RunScreenSaver, ConfigureRunsDialog2003AndExitsWithItsResult) {
+// Runs alone (see CMakeLists.txt): the dialog's owner is whichever window is
+// in the foreground, which another test could change or destroy meanwhile.
+TEST(RunScreenSaver, ConfigureRunsDialog2003OwnedByTheForegroundWindow) {
+    HWND foreground = CreateWindowExA(0, "STATIC", "Display Properties", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(foreground, nullptr);
+    SetForegroundWindow(foreground);
+    ASSERT_EQ(GetForegroundWindow(), foreground);
     SetTimer(nullptr, 0, 100, cancelDialog);
     EXPECT_EQ(runScreenSaver(GetModuleHandleA(nullptr), "/c:456"), 1);
     EXPECT_EQ(dialogWidth, 500);
     EXPECT_EQ(dialogHeight, 294);
+    EXPECT_EQ(dialogOwner, foreground) << "the handle after /c: is not what owns the dialog";
+    DestroyWindow(foreground);
 }
 
 }  // namespace

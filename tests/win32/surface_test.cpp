@@ -10,6 +10,7 @@
 #include "saver/palette.h"
 #include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
+#include "message_box_watcher.h"
 #include "saver_window_test_support.h"
 
 namespace {
@@ -105,10 +106,9 @@ TEST_F(SurfaceTest, ASecondSurfaceInTheSameProcessFindsTheClassRegistered) {
     ASSERT_NE(createSurface(0, 0, 100, 100, host), nullptr);
     HWND first = surfaceWindow;
     HGLRC firstContext = renderContext;
-    saver_test::MessageBoxWatcher watcher;
+    MessageBoxWatcher watcher(kSurfaceErrorCaption);
     ASSERT_NE(createSurface(100, 0, 100, 100, host), nullptr);
-    watcher.stop();
-    EXPECT_EQ(watcher.seen(), 0) << "shown: " << watcher.text();
+    EXPECT_TRUE(watcher.stop().empty());
     EXPECT_NE(surfaceWindow, first);
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(firstContext);
@@ -229,12 +229,14 @@ TEST_F(SurfaceTest, PaletteMessagesAnswerZeroWithoutAPaletteAndOneWithIt) {
 TEST_F(SurfaceTest, AFailedStepShowsItsTextUnderTheCaptionAndReturnsNoHandle) {
     HWND gone = makeHostWindow(50, 50);
     DestroyWindow(gone);
-    saver_test::MessageBoxWatcher watcher;
+    MessageBoxWatcher watcher("Error Creating Window");
     EXPECT_EQ(createSurface(0, 0, 100, 100, gone), nullptr);
-    watcher.stop();
-    EXPECT_EQ(watcher.seen(), 1);
-    EXPECT_EQ(watcher.caption(), "Error Creating Window");
-    EXPECT_EQ(watcher.text(), "Sorry dude. Can't create the window.");
+    const std::vector<SeenMessageBox>& seen = watcher.stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Sorry dude. Can't create the window.");
+    EXPECT_FALSE(seen[0].hasOwner);
+    EXPECT_TRUE(seen[0].hasOkButton);
+    EXPECT_FALSE(seen[0].hasCancelButton);
 }
 
 TEST_F(SurfaceTest, FixedStateHasSmoothShadingDepthTestColourMaterialAndOneLight) {

@@ -57,26 +57,18 @@ void BM_PlaneCopy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 3 * ringPoints * ringCount);
 }
 
-// The relaxation alone, all points of the three planes widened beforehand, in
-// each variant: the Windows build always runs the SSE2 one.
-double widenedPlanes[ColourComponentCount][kMaxRingPoints][kFrontPlaneColumns];
-
-void widenAllPoints() {
-    for (int p = 0; p < ColourComponentCount; ++p)
-        for (int j = 0; j < ringPoints; ++j)
-            widenRow(colourField.frontPlanes[p][j], widenedPlanes[p][j], ringCount + 1);
-}
-
+// The relaxation alone, all points of the three planes, in each variant: the
+// Windows build always runs the SSE2 one.
 void relaxAllPoints(RelaxRow relax) {
+    auto& front = colourField.frontPlanes;
     for (int p = 0; p < ColourComponentCount; ++p)
         for (int j = 0; j < ringPoints; ++j)
-            relax(widenedPlanes[p][j == 0 ? ringPoints - 1 : j - 1], widenedPlanes[p][j],
-                  widenedPlanes[p][j == ringPoints - 1 ? 0 : j + 1], colourField.backPlanes[p][j], ringCount, 8.6);
+            relax(front[p][j == 0 ? ringPoints - 1 : j - 1], front[p][j], front[p][j == ringPoints - 1 ? 0 : j + 1],
+                  colourField.backPlanes[p][j], ringCount, 8.6);
 }
 
 void BM_RelaxSse2(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
-    widenAllPoints();
     for (auto _ : state) {
         relaxAllPoints(relaxRowSse2);
         benchmark::ClobberMemory();
@@ -89,7 +81,6 @@ void BM_RelaxAvx(benchmark::State& state) {
         return;
     }
     setUpSquareTube(static_cast<int>(state.range(0)));
-    widenAllPoints();
     for (auto _ : state) {
         relaxAllPoints(relaxRowAvx);
         benchmark::ClobberMemory();

@@ -37,7 +37,9 @@ struct Sse2Lanes {
     static constexpr int width = 2;
     using Doubles = __m128d;
     static Doubles broadcast(double value) { return _mm_set1_pd(value); }
-    static Doubles load(const double* from) { return _mm_loadu_pd(from); }
+    static Doubles load(const float* from) {
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from))));
+    }
     static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
     static Doubles divide(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
     static void store(float* to, Doubles value) {
@@ -58,18 +60,7 @@ void finishPoint(int j, int rings) {
 }
 }  // namespace
 
-void widenRow(const float* from, double* to, int count) {
-    int c = 0;
-    for (; c + 4 <= count; c += 4) {
-        const __m128 four = _mm_loadu_ps(from + c);
-        _mm_storeu_pd(to + c, _mm_cvtps_pd(four));
-        _mm_storeu_pd(to + c + 2, _mm_cvtps_pd(_mm_movehl_ps(four, four)));
-    }
-    for (; c < count; ++c) to[c] = from[c];
-}
-
-void relaxRowSse2(const double* above, const double* row, const double* below, float* out, int rings,
-                  double divisor) {
+void relaxRowSse2(const float* above, const float* row, const float* below, float* out, int rings, double divisor) {
     relaxRow<Sse2Lanes>(above, row, below, out, rings, divisor);
 }
 
@@ -106,26 +97,18 @@ void stepColourField() {
                 static_cast<float>(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
 
     // Every relaxed cell must see the front planes as the injection left them.
-    // Each front row is widened to double once, into slot j % 3 (row P - 1 also
-    // into slot 3, for point 0), just before the point above it is relaxed; after
-    // that only its doubles are read, so point j can be copied back right after
-    // its own relaxation. Point 0 comes last: the last point reads its row again.
-    static double widened[ColourComponentCount][4][kFrontPlaneColumns];
+    // A point's front row is read by the relaxation of the points before, at and
+    // after it, so point j - 1 is copied back right after point j is relaxed, and
+    // point 0, which the last point reads, at the end. The wrap of the ring is
+    // resolved once per point, never per cell.
     static const RelaxRow relaxRowFast = relaxRowAvxAvailable() ? relaxRowAvx : relaxRowSse2;
-    const int columns = rings + 1;  // with the injection column
-    for (int p = 0; p < ColourComponentCount; ++p) {
-        widenRow(front[p][0], widened[p][0], columns);
-        widenRow(front[p][points - 1], widened[p][3], columns);
-    }
     for (int j = 0; j < points; ++j) {
+        const int above = j == 0 ? points - 1 : j - 1;
         const int below = j == points - 1 ? 0 : j + 1;
-        // All three planes are widened before any is relaxed: wide loads right
-        // after the narrower stores of the same cells would stall.
-        for (int p = 0; p < ColourComponentCount; ++p) widenRow(front[p][below], widened[p][(j + 1) % 3], columns);
         for (int p = 0; p < ColourComponentCount; ++p)
-            relaxRowFast(widened[p][j == 0 ? 3 : (j - 1) % 3], widened[p][j % 3], widened[p][(j + 1) % 3],
-                         back[p][j], rings, divisor[p]);
-        if (j >= 1) finishPoint(j, rings);
+            relaxRowFast(front[p][above], front[p][j], front[p][below], back[p][j], rings, divisor[p]);
+        if (j >= 2) finishPoint(j - 1, rings);
     }
+    if (points >= 2) finishPoint(points - 1, rings);
     finishPoint(0, rings);
 }

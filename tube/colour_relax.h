@@ -4,20 +4,15 @@
 // processor supports.
 //
 // Each sets out[c], c = 1..rings-2, from the eight neighbours of cell c + 1 in
-// the rows above, at and below the point (front rows widened to double by
-// widenRow, columns 0..rings): their sum in double, in a fixed order, divided
-// by `divisor`.
-using RelaxRow = void (*)(const double* above, const double* row, const double* below, float* out, int rings,
+// the rows above, at and below the point: their sum in double, in a fixed
+// order, divided by `divisor`.
+using RelaxRow = void (*)(const float* above, const float* row, const float* below, float* out, int rings,
                           double divisor);
 
-// Cells 0..count-1 of a front row, each widened to double (exact).
-void widenRow(const float* from, double* to, int count);
-
-void relaxRowSse2(const double* above, const double* row, const double* below, float* out, int rings,
-                  double divisor);
+void relaxRowSse2(const float* above, const float* row, const float* below, float* out, int rings, double divisor);
 
 // 256-bit variant, built only for 64-bit x86 outside Windows (32-bit Windows
 // does not keep the stack aligned for 256-bit registers); call it only when
 // relaxRowAvxAvailable().
 bool relaxRowAvxAvailable();
-void relaxRowAvx(const double* above, const double* row, const double* below, float* out, int rings, double divisor);
+void relaxRowAvx(const float* above, const float* row, const float* below, float* out, int rings, double divisor);

@@ -1,18 +1,16 @@
 #pragma once
 // One row of the colour field's relaxation, written once for any vector width. `Lanes`
-// supplies a width, loads of doubles, addition, true division and narrowing
-// stores; each lane is one cell, and vector arithmetic is element by element
-// IEEE arithmetic, so every width gives the same bits as one cell at a time.
+// supplies a width, widening loads of floats, addition, true division and
+// narrowing stores; each lane is one cell, and vector arithmetic is element by
+// element IEEE arithmetic, so every width gives the same bits as one cell at a time.
 // Nothing here may use the standard library: one instantiation is compiled for
 // a wider instruction set than the rest of the program.
 
 // Column c of `out` from the eight neighbours of cell c + 1, c = 1..rings - 2,
 // summed in double in one fixed order and divided (never multiplied by the
-// reciprocal) by the divisor. The rows are front rows already widened to
-// double (exactly), so that each cell is widened once per step, not once per use.
+// reciprocal) by the divisor.
 template <typename Lanes>
-inline void relaxRow(const double* above, const double* row, const double* below, float* out, int rings,
-                     double divisor) {
+inline void relaxRow(const float* above, const float* row, const float* below, float* out, int rings, double divisor) {
     const int lastColumn = rings - 2;
     const typename Lanes::Doubles divisors = Lanes::broadcast(divisor);
     int c = 1;

@@ -16,16 +16,6 @@ struct Rows {
     float above[kWidth], row[kWidth], below[kWidth];
 };
 
-// The rows as the relaxation reads them: widened to double.
-struct WideRows {
-    double above[kWidth], row[kWidth], below[kWidth];
-    explicit WideRows(const Rows& rows) {
-        widenRow(rows.above, above, kWidth);
-        widenRow(rows.row, row, kWidth);
-        widenRow(rows.below, below, kWidth);
-    }
-};
-
 // Rows mixing ordinary intensities with the awkward values real runs and
 // constructed cases meet: zeros, subnormals, the largest floats, signs.
 Rows mixedRows(std::uint32_t seed) {
@@ -47,15 +37,14 @@ TEST(RelaxRow, AvxAndSse2VariantsAgreeBitForBit) {
     const double divisors[] = {8.6f, 7.8f, 9.4f, 8.0f, 8.62f};
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         const Rows rows = mixedRows(seed);
-        const WideRows wide(rows);
         for (int rings = 30; rings <= kMaxRings; ++rings)
             for (double divisor : divisors) {
-                float narrow[kMaxRings], broad[kMaxRings];
+                float narrow[kMaxRings], wide[kMaxRings];
                 std::memset(narrow, 0x5a, sizeof narrow);
-                std::memset(broad, 0x5a, sizeof broad);
-                relaxRowSse2(wide.above, wide.row, wide.below, narrow, rings, divisor);
-                relaxRowAvx(wide.above, wide.row, wide.below, broad, rings, divisor);
-                ASSERT_EQ(std::memcmp(narrow, broad, sizeof narrow), 0)
+                std::memset(wide, 0x5a, sizeof wide);
+                relaxRowSse2(rows.above, rows.row, rows.below, narrow, rings, divisor);
+                relaxRowAvx(rows.above, rows.row, rows.below, wide, rings, divisor);
+                ASSERT_EQ(std::memcmp(narrow, wide, sizeof narrow), 0)
                     << "seed " << seed << ", " << rings << " rings, divisor " << divisor;
             }
     }
@@ -63,7 +52,6 @@ TEST(RelaxRow, AvxAndSse2VariantsAgreeBitForBit) {
 
 TEST(RelaxRow, WritesExactlyColumns1ToRingsMinus2) {
     const Rows rows = mixedRows(7);
-    const WideRows wide(rows);
     const RelaxRow variants[] = {relaxRowSse2, relaxRowAvx};
     for (const RelaxRow relax : variants) {
         if (relax == relaxRowAvx && !relaxRowAvxAvailable()) continue;
@@ -71,7 +59,7 @@ TEST(RelaxRow, WritesExactlyColumns1ToRingsMinus2) {
             SCOPED_TRACE(testing::Message() << rings << " rings");
             float out[kMaxRings + 1];
             for (float& cell : out) cell = -7.0f;
-            relax(wide.above, wide.row, wide.below, out, rings, 8.6);
+            relax(rows.above, rows.row, rows.below, out, rings, 8.6);
             EXPECT_EQ(out[0], -7.0f);
             for (int c = 1; c <= rings - 2; ++c) {
                 double sum = rows.above[c];

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "tube/angle_table.h"
 #include "tube/colour_field.h"
+#include "tube/colour_relax.h"
 #include "tube/draw_tube.h"
 #include "tube/random.h"
 #include "tube/tube_geometry.h"
@@ -56,6 +57,36 @@ void BM_PlaneCopy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 3 * ringPoints * ringCount);
 }
 
+// The relaxation alone, all points of the three planes, in each variant: the
+// Windows build always runs the SSE2 one.
+void relaxAllPoints(RelaxRow relax) {
+    auto& front = colourField.frontPlanes;
+    for (int p = 0; p < ColourComponentCount; ++p)
+        for (int j = 0; j < ringPoints; ++j)
+            relax(front[p][j == 0 ? ringPoints - 1 : j - 1], front[p][j], front[p][j == ringPoints - 1 ? 0 : j + 1],
+                  colourField.backPlanes[p][j], ringCount, 8.6);
+}
+
+void BM_RelaxSse2(benchmark::State& state) {
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        relaxAllPoints(relaxRowSse2);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_RelaxAvx(benchmark::State& state) {
+    if (!relaxRowAvxAvailable()) {
+        state.SkipWithError("no AVX");
+        return;
+    }
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        relaxAllPoints(relaxRowAvx);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_TwistTube(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
     int frame = 0;
@@ -85,6 +116,8 @@ void BM_DrawTubeFrame(benchmark::State& state) {
 
 BENCHMARK(BM_StepColourField)->Arg(30)->Arg(90)->Arg(150);
 BENCHMARK(BM_PlaneCopy)->Arg(30)->Arg(90)->Arg(150);
+BENCHMARK(BM_RelaxSse2)->Arg(150);
+BENCHMARK(BM_RelaxAvx)->Arg(150);
 BENCHMARK(BM_TwistTube)->Arg(30)->Arg(150);
 BENCHMARK(BM_DrawTube)->Arg(30)->Arg(90)->Arg(150);
 BENCHMARK(BM_DrawTubeFrame)->Arg(90)->Arg(150);

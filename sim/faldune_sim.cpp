@@ -89,8 +89,8 @@ Options parseOptions(int argc, char** argv) {
         const bool known = !std::strcmp(option, "--start") || !std::strcmp(option, "--values") ||
                            !std::strcmp(option, "--frame-ms") || !std::strcmp(option, "--dump");
         if (!known) {
-            std::fprintf(stderr, "faldune-sim: %s '%s'\n", std::strncmp(option, "--", 2) ? "unexpected argument" : "unknown option",
-                         option);
+            const char* what = std::strncmp(option, "--", 2) ? "unexpected argument" : "unknown option";
+            std::fprintf(stderr, "faldune-sim: %s '%s'\n", what, option);
             std::exit(kBadArguments);
         }
         if (i + 1 == argc) {

@@ -93,11 +93,14 @@ void stepColourField() {
 
     for (int j = 0; j < points; ++j)
         for (int p = 0; p < ColourComponentCount; ++p)
-            front[p][j][rings] = static_cast<float>(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
+            front[p][j][rings] =
+                static_cast<float>(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
 
-    // Every relaxed cell must see the front planes as the injection left them,
-    // so point j is copied back only once points j - 1..j + 1 have been relaxed:
-    // point j - 1 right after point j, point 0 (which the last point reads) at the end.
+    // Every relaxed cell must see the front planes as the injection left them.
+    // A point's front row is read by the relaxation of the points before, at and
+    // after it, so point j - 1 is copied back right after point j is relaxed, and
+    // point 0, which the last point reads, at the end. The wrap of the ring is
+    // resolved once per point, never per cell.
     static const RelaxRow relaxRowFast = relaxRowAvxAvailable() ? relaxRowAvx : relaxRowSse2;
     for (int j = 0; j < points; ++j) {
         const int above = j == 0 ? points - 1 : j - 1;

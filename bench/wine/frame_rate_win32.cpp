@@ -76,7 +76,8 @@ void drawTubeWithArrays() {
     glColorPointer(4, GL_FLOAT, stride, vertexStream);
     glVertexPointer(3, GL_FLOAT, stride, vertexStream + 4);
     const int stripVertices = 2 * ringPoints + 2;
-    for (int strip = 0; strip + 1 < ringCount; ++strip) glDrawArrays(GL_TRIANGLE_STRIP, strip * stripVertices, stripVertices);
+    for (int strip = 0; strip + 1 < ringCount; ++strip)
+        glDrawArrays(GL_TRIANGLE_STRIP, strip * stripVertices, stripVertices);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glPopMatrix();
@@ -131,11 +132,14 @@ LRESULT CALLBACK countingSurfaceProc(HWND window, UINT message, WPARAM wParam, L
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "saver") && std::strcmp(argv[1], "clear") && std::strcmp(argv[1], "arrays"))) {
+    const char* const modeNames[] = {"saver", "clear", "arrays"};
+    int chosen = 0;
+    while (argc == 3 && chosen < 3 && std::strcmp(argv[1], modeNames[chosen])) ++chosen;
+    if (argc != 3 || chosen == 3) {
         std::fprintf(stderr, "usage: faldune_frame_rate saver|clear|arrays SECONDS\n");
         return 2;
     }
-    mode = !std::strcmp(argv[1], "saver") ? Mode::Saver : !std::strcmp(argv[1], "clear") ? Mode::Clear : Mode::Arrays;
+    mode = static_cast<Mode>(chosen);
     measureSeconds = std::atof(argv[2]);
 
     QueryPerformanceFrequency(&counterFrequency);

@@ -110,7 +110,8 @@ TEST(SimGolden, ValuesOutsideTheSliderRangeAreClamped) {
 
 TEST(SimGolden, DumpHoldsTheFinalFrontPlanes) {
     const fs::path dump = fs::temp_directory_path() / ("faldune_sim_dump_" + std::to_string(::getpid()));
-    const Result result = runSim("--values 150,150,150,0,75,75 --frame-ms 0,16,33,50,1000 --dump '" + dump.string() + "'");
+    const Result result =
+        runSim("--values 150,150,150,0,75,75 --frame-ms 0,16,33,50,1000 --dump '" + dump.string() + "'");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string bytes = readWhole(dump);
     fs::remove(dump);

@@ -128,30 +128,27 @@ def put_text(image, text, typeface, colour, x, top=None, baseline=None, align="l
     return left, top, mask.width, mask.height
 
 
-def raised_box(draw, x0, y0, x1, y1, fill=FACE):
-    """A raised 3-D box: light at the top and left, dark at the bottom and right."""
+def bevelled_box(draw, x0, y0, x1, y1, fill, outer_top_left, inner_top_left, outer_bottom_right, inner_bottom_right):
+    """A 3-D box with a two-pixel bevel: one pair of shades along the top and left, another along the bottom and right."""
     draw.rectangle((x0, y0, x1, y1), fill=fill)
-    draw.line((x0, y0, x1 - 1, y0), fill=WHITE)
-    draw.line((x0, y0, x0, y1 - 1), fill=WHITE)
-    draw.line((x0 + 1, y0 + 1, x1 - 2, y0 + 1), fill=LIGHT)
-    draw.line((x0 + 1, y0 + 1, x0 + 1, y1 - 2), fill=LIGHT)
-    draw.line((x0, y1, x1, y1), fill=DARK_SHADOW)
-    draw.line((x1, y0, x1, y1), fill=DARK_SHADOW)
-    draw.line((x0 + 1, y1 - 1, x1 - 1, y1 - 1), fill=SHADOW)
-    draw.line((x1 - 1, y0 + 1, x1 - 1, y1 - 1), fill=SHADOW)
+    draw.line((x0, y0, x1 - 1, y0), fill=outer_top_left)
+    draw.line((x0, y0, x0, y1 - 1), fill=outer_top_left)
+    draw.line((x0 + 1, y0 + 1, x1 - 2, y0 + 1), fill=inner_top_left)
+    draw.line((x0 + 1, y0 + 1, x0 + 1, y1 - 2), fill=inner_top_left)
+    draw.line((x0, y1, x1, y1), fill=outer_bottom_right)
+    draw.line((x1, y0, x1, y1), fill=outer_bottom_right)
+    draw.line((x0 + 1, y1 - 1, x1 - 1, y1 - 1), fill=inner_bottom_right)
+    draw.line((x1 - 1, y0 + 1, x1 - 1, y1 - 1), fill=inner_bottom_right)
+
+
+def raised_box(draw, x0, y0, x1, y1, fill=FACE):
+    """A raised box: light at the top and left, dark at the bottom and right."""
+    bevelled_box(draw, x0, y0, x1, y1, fill, WHITE, LIGHT, DARK_SHADOW, SHADOW)
 
 
 def sunken_box(draw, x0, y0, x1, y1, fill):
-    """A sunken 3-D box: dark at the top and left, light at the bottom and right."""
-    draw.rectangle((x0, y0, x1, y1), fill=fill)
-    draw.line((x0, y0, x1 - 1, y0), fill=SHADOW)
-    draw.line((x0, y0, x0, y1 - 1), fill=SHADOW)
-    draw.line((x0 + 1, y0 + 1, x1 - 2, y0 + 1), fill=DARK_SHADOW)
-    draw.line((x0 + 1, y0 + 1, x0 + 1, y1 - 2), fill=DARK_SHADOW)
-    draw.line((x0, y1, x1, y1), fill=WHITE)
-    draw.line((x1, y0, x1, y1), fill=WHITE)
-    draw.line((x0 + 1, y1 - 1, x1 - 1, y1 - 1), fill=LIGHT)
-    draw.line((x1 - 1, y0 + 1, x1 - 1, y1 - 1), fill=LIGHT)
+    """A sunken box: dark at the top and left, light at the bottom and right."""
+    bevelled_box(draw, x0, y0, x1, y1, fill, SHADOW, DARK_SHADOW, WHITE, LIGHT)
 
 
 def etched_frame(draw, x0, y0, x1, y1):

@@ -259,11 +259,7 @@ TEST_F(ConfigDialog, CancelEnterEscapeAndCloseLeaveTheRegistryAlone) {
 // The registry refuses the key (its parent is volatile): the box is shown once
 // and the dialog still ends with 1.
 TEST_F(ConfigDialog, OkWhenTheSaveFailsShowsTheBoxAndStillEnds) {
-    HKEY vendor = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kVendorKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                              &vendor, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(vendor);
+    ASSERT_TRUE(makeSettingsKeyUncreatable());
     MessageBoxWatcher watcher("GetLastError");
     EXPECT_EQ(runDialog({waitUntilShown(), click(340, 205)}), 1);
     EXPECT_EQ(watcher.stop().size(), 1u);

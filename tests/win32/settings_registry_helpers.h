@@ -16,6 +16,17 @@ inline void deleteStoredSettings() {
     RegDeleteKeyA(HKEY_CURRENT_USER, kVendorKey);
 }
 
+// Makes the vendor key volatile. A key under a volatile parent can only be
+// volatile itself, so a save's non-volatile create then really fails.
+inline bool makeSettingsKeyUncreatable() {
+    HKEY vendor = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kVendorKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &vendor, nullptr) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(vendor);
+    return true;
+}
+
 inline bool settingsKeyExists() {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;

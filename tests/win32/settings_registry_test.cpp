@@ -143,11 +143,7 @@ TEST_F(SettingsRegistry, SaveCreatesTheKeyWithAllSixEvenIfNothingChanged) {
 // A key under a volatile parent can only be volatile itself, so the save's
 // non-volatile create fails in the real registry.
 TEST_F(SettingsRegistry, FailedSaveShowsTheSystemTextOnceAndWritesNothing) {
-    HKEY vendor = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kVendorKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                              &vendor, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(vendor);
+    ASSERT_TRUE(makeSettingsKeyUncreatable());
     const std::int32_t values[SettingCount] = {1, 2, 3, 4, 5, 6};
     for (int i = 0; i < SettingCount; ++i) Settings[i] = {values[i], kKnobOffsets[i]};
 

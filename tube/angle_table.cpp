@@ -7,7 +7,18 @@ AngleEntry AngleTable[kAngleTableSize];
 namespace {
 // Radians per degree with pi taken to ten significant digits (3.141592654 / 180).
 constexpr double kRadiansPerDegree = 0.017453292522222223;
+
+// Turns the pair (u, v) counter-clockwise by a table angle, seen from the axis
+// that completes u, v to a right-handed frame; both are stored back as floats.
+void turnPair(float& u, float& v, int angle) {
+    const double s = AngleTable[angle].sine;
+    const double c = AngleTable[angle].cosine;
+    const double oldU = u;
+    const double oldV = v;
+    u = static_cast<float>(oldU * c - oldV * s);
+    v = static_cast<float>(oldU * s + oldV * c);
 }
+}  // namespace
 
 void buildAngleTable() {
     for (int degree = 0; degree < kAngleTableSize; ++degree) {
@@ -19,28 +30,7 @@ void buildAngleTable() {
 
 void rotateVector(Point3& point, int angleX, int angleY, int angleZ) {
     // Each turn reads the point as the previous turn stored it, in floats.
-    {
-        const double s = AngleTable[angleX].sine;
-        const double c = AngleTable[angleX].cosine;
-        const double y = point.y;
-        const double z = point.z;
-        point.y = static_cast<float>(y * c - z * s);
-        point.z = static_cast<float>(y * s + z * c);
-    }
-    if (angleY > 0) {
-        const double s = AngleTable[angleY].sine;
-        const double c = AngleTable[angleY].cosine;
-        const double x = point.x;
-        const double z = point.z;
-        point.x = static_cast<float>(x * c + z * s);
-        point.z = static_cast<float>(z * c - x * s);
-    }
-    if (angleZ > 0) {
-        const double s = AngleTable[angleZ].sine;
-        const double c = AngleTable[angleZ].cosine;
-        const double x = point.x;
-        const double y = point.y;
-        point.x = static_cast<float>(x * c - y * s);
-        point.y = static_cast<float>(x * s + y * c);
-    }
+    turnPair(point.y, point.z, angleX);
+    if (angleY > 0) turnPair(point.z, point.x, angleY);
+    if (angleZ > 0) turnPair(point.x, point.y, angleZ);
 }

@@ -48,16 +48,25 @@ wait_for_colour() {  # SECONDS SIZE WIDTH HEIGHT HALF MIN_DISTINCT MIN_PEAK FILE
     echo "$report"
 }
 
+# Checks a tube picture: WHAT names it; the minimum distinct colours, channel
+# peak and tinted pixels it must reach; the rest as wait_for_colour takes them.
+expect_tube_picture() {
+    local what=$1 seconds=$2 size=$3 width=$4 height=$5 half=$6 min_distinct=$7 min_peak=$8 min_tinted=$9 file=${10}
+    local distinct peak tinted middle
+    read -r distinct peak tinted middle <<<"$(wait_for_colour "$seconds" "$size" "$width" "$height" "$half" \
+        "$min_distinct" "$min_peak" "$file")"
+    echo "$what: $distinct colours, peak $peak, $tinted tinted pixels, middle peak $middle"
+    expect_true "$what shows many distinct colours (at least $min_distinct)" test "${distinct:-0}" -ge "$min_distinct"
+    expect_true "$what is not black (a channel reaches $min_peak)" test "${peak:-0}" -ge "$min_peak"
+    expect_true "$what is coloured, not grey ($min_tinted tinted pixels)" test "${tinted:-0}" -ge "$min_tinted"
+    expect_eq "$what: the middle, seen through the farthest ring, is black" 0 "${middle:-x}"
+}
+
 wine_start "$FALDUNE_SCR" /s
 saver=$WINE_PID
 screen_settle 3
 
-read -r distinct peak tinted middle <<<"$(wait_for_colour 40 1024x738 1024 738 6 300 40 "$shots/full.png")"
-echo "full screen: $distinct colours, peak $peak, $tinted tinted pixels, middle peak $middle"
-expect_true "the tube shows many distinct colours (at least 300)" test "${distinct:-0}" -ge 300
-expect_true "the tube is not black (a channel reaches 40)" test "${peak:-0}" -ge 40
-expect_true "the tube is coloured, not grey (10000 tinted pixels)" test "${tinted:-0}" -ge 10000
-expect_eq "the middle, seen through the farthest ring, is black" 0 "${middle:-x}"
+expect_tube_picture "the full-screen tube" 40 1024x738 1024 738 6 300 40 10000 "$shots/full.png"
 
 screenshot_root "$shots/root.png"
 band=$(/usr/bin/python3 - "$shots/root.png" "$FALDUNE_SOURCE_DIR/resources/banner.bmp" <<'PY'
@@ -84,12 +93,7 @@ expect_eq "the saver closes with exit code" 0 "$rc"
 wine_start "$FALDUNE_E2E_BIN/preview_host.exe" "$FALDUNE_SCR" 20 100 100 152 112
 host=$WINE_PID
 screen_settle 3
-read -r distinct peak tinted middle <<<"$(wait_for_colour 15 152x82 152 82 0 40 20 "$shots/preview.png")"
-echo "preview: $distinct colours, peak $peak, $tinted tinted pixels, middle $middle"
-expect_true "the preview shows the tube in many colours (at least 40)" test "${distinct:-0}" -ge 40
-expect_true "the preview is not black (a channel reaches 20)" test "${peak:-0}" -ge 20
-expect_true "the preview is coloured, not grey" test "${tinted:-0}" -ge 500
-expect_eq "the preview's middle is black" 0 "${middle:-x}"
+expect_tube_picture "the preview" 15 152x82 152 82 0 40 20 500 "$shots/preview.png"
 wine_wait "$host" 40 && rc=0 || rc=$?
 expect_eq "the preview ends with its host, exit code" 0 "$rc"
 e2e_finish

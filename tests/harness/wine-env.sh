@@ -10,7 +10,10 @@
 # A script that sources this file inside an environment that is already running
 # (FALDUNE_WINE_ENV=1 exported by an outer wine_env_start, e.g. scripts/test.sh
 # around ctest) reuses that display and prefix and cleans up only the programs
-# it started itself.
+# it started itself, unless FALDUNE_OWN_WINE_ENV=1 asks for an environment of
+# its own (every end-to-end test does, so that ctest can run them side by side).
+# An environment is torn down even when its shell is killed: a guard process
+# waits for the shell to end and then ends the prefix's wineserver and Xvfb.
 #
 # Environment exported by wine_env_start:
 #   DISPLAY            the harness's own Xvfb display (1024x768, 24 bits)
@@ -22,8 +25,10 @@
 #   FALDUNE_SCR        path of faldune.scr in the Windows build
 #   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
 #   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe
+#   FALDUNE_SETTINGS_KEY the saver's registry key as `wine reg` takes it (set by wine_env_paths)
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WINE_TEMPLATE
-# (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24).
+# (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
+# FALDUNE_OWN_WINE_ENV=1 (never reuse an outer environment).
 #
 # Functions (return codes, not output, report success unless noted):
 #   wine_env_start / wine_env_stop
@@ -39,6 +44,8 @@
 #   wine_alive PID                whether a started program still runs
 #   wine_log PID                  prints a started program's output
 #   wait_until SECONDS COMMAND... polls COMMAND every 0.1 s; fails after SECONDS
+#   wait_for_gl_surface SECONDS SIZE   polls until an off-screen OpenGL surface of SIZE (WxH) exists
+#   wait_for_painting SECONDS SIZE     polls until that surface's picture changes: the program draws frames
 #   screenshot_root FILE          saves the whole X screen as PNG
 #   gl_surfaces                   prints "XID WIDTHxHEIGHT" of every off-screen OpenGL surface
 #   capture_gl FILE [WxH]         saves the picture of an off-screen OpenGL surface (the one
@@ -52,7 +59,9 @@
 #                                 when absent. reg_add KEY VALUE TYPE DATA; reg_delete_key KEY
 #   windows_list                  prints the top-level windows (list_windows.exe): one line
 #                                 "hwnd=.. pid=.. visible=0|1 topmost=0|1 rect=L,T,R,B class=".." title=".."
-#   screen_settle                 sleeps the ~4 s after a start during which Wine delays input
+#   screen_settle [SECONDS]       sleeps the ~4 s after a start during which Wine delays input;
+#                                 only for checks that input changes nothing (otherwise send the
+#                                 input at once and poll for its effect: late input still arrives)
 #   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / expect_false WHAT COMMAND... / e2e_finish
 #                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure)
 
@@ -61,6 +70,7 @@ FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
 _wine_env_template_version=1   # bump when the template's contents change
 _wine_env_owner=0              # 1 when this shell started the display and prefix
 _wine_env_xvfb_pid=""
+_wine_env_guard_pid=""
 declare -ga _wine_env_started_pids=()
 declare -gA _wine_env_logs=()
 
@@ -74,6 +84,7 @@ wine_env_paths() {
     export FALDUNE_WIN32_TESTS="$FALDUNE_WIN_BUILD/tests/win32/faldune_win32_tests.exe"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
+    export FALDUNE_SETTINGS_KEY='HKCU\Software\Oskarind\Faldune'
 }
 
 # Starts Xvfb on a free display number picked at random and waits until it
@@ -136,8 +147,8 @@ wine_env_make_prefix() {
 
 wine_env_start() {
     wine_env_paths
-    if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
-        xdpyinfo >/dev/null 2>&1; then
+    if [ "${FALDUNE_OWN_WINE_ENV:-0}" != 1 ] && [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] &&
+        [ -d "${WINEPREFIX:-/nonexistent}" ] && xdpyinfo >/dev/null 2>&1; then
         trap '_wine_env_exit' EXIT
         trap 'exit 130' INT TERM
         return 0
@@ -151,12 +162,31 @@ wine_env_start() {
     _wine_env_template || return 1
     wine_env_make_prefix "$FALDUNE_RUN_DIR/prefix" || return 1
     export WINEPREFIX="$FALDUNE_RUN_DIR/prefix"
-    wineserver -p || return 1
+    wineserver -p </dev/null >/dev/null 2>&1 || return 1
+    _wine_env_start_guard
     # The first Wine program of a prefix starts its service processes, which
     # keep the standard handles they inherit: start them here with none, so no
     # caller waiting for a program's output (ctest) waits for them too.
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1
     export FALDUNE_WINE_ENV=1
+}
+
+# A process of its own session (out of reach of a kill of the caller's process
+# group, and holding none of its output) that waits for this shell to end and
+# then ends the prefix's wineserver, which takes every Wine process of the
+# prefix with it, and Xvfb, and removes the scratch folder. wine_env_stop does
+# all that itself and then ends the guard, which also ends by itself within a
+# second once the scratch folder is gone.
+_wine_env_start_guard() {
+    setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4
+        while kill -0 "$shell" 2>/dev/null && [ -d "$run_dir" ]; do sleep 1; done
+        [ -d "$run_dir" ] || exit 0
+        WINEPREFIX="$prefix" wineserver -k
+        timeout 10 env WINEPREFIX="$prefix" wineserver -w
+        [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb"
+        rm -rf "$run_dir"' faldune-wine-guard "$BASHPID" "$WINEPREFIX" "$_wine_env_xvfb_pid" "$FALDUNE_RUN_DIR" \
+        </dev/null >/dev/null 2>&1 &
+    _wine_env_guard_pid=$!
 }
 
 # Ends the programs this shell started, then, if it made the environment, the
@@ -179,6 +209,10 @@ wine_env_stop() {
         _wine_env_xvfb_pid=""
     fi
     [ -n "${FALDUNE_RUN_DIR:-}" ] && [ -d "$FALDUNE_RUN_DIR" ] && rm -rf "$FALDUNE_RUN_DIR"
+    if [ -n "$_wine_env_guard_pid" ]; then
+        kill -- "-$_wine_env_guard_pid" 2>/dev/null || true
+        _wine_env_guard_pid=""
+    fi
     unset FALDUNE_WINE_ENV
 }
 
@@ -230,6 +264,19 @@ wait_until() {
 }
 
 screen_settle() { sleep "${1:-4}"; }
+
+wait_for_gl_surface() {
+    local size=$2
+    _wine_env_has_surface() { gl_surfaces | grep -q " $size\$"; }
+    wait_until "$1" _wine_env_has_surface
+}
+
+wait_for_painting() {
+    local seconds=$1 size=$2 first="$FALDUNE_RUN_DIR/painting-first.png" next="$FALDUNE_RUN_DIR/painting-next.png"
+    wait_until "$seconds" capture_gl "$first" "$size" || return 1
+    _wine_env_painted() { capture_gl "$next" "$size" && ! cmp -s "$first" "$next"; }
+    wait_until "$seconds" _wine_env_painted
+}
 
 screenshot_root() { import -window root "$1"; }
 

@@ -34,17 +34,18 @@ wait_for_dialog || fail "no dialog appeared"
 expect_knobs_at "nothing stored" 150 150 150 75 75 75
 
 # A drag from the title block moves the window by the mouse's way. The move
-# starts when the dialog has handled the press, so the mouse waits for that.
+# starts when the dialog has handled the press: each step waits until the
+# window has followed the mouse.
 start_left=$DIALOG_LEFT
 start_top=$DIALOG_TOP
+dialog_at() { wait_for_dialog && [ "$DIALOG_LEFT,$DIALOG_TOP" = "$1,$2" ]; }
 xdotool mousemove $((start_left + 250)) $((start_top + 50)) mousedown 1
-sleep 0.5
 for step in 1 2 3 4 5; do
     xdotool mousemove $((start_left + 250 + 20 * step)) $((start_top + 50 + 12 * step))
-    sleep 0.1
+    wait_until 5 dialog_at $((start_left + 20 * step)) $((start_top + 12 * step)) || break
 done
 xdotool mouseup 1
-moved() { wait_for_dialog && [ "$DIALOG_LEFT,$DIALOG_TOP" = "$((start_left + 100)),$((start_top + 60))" ]; }
+moved() { dialog_at $((start_left + 100)) $((start_top + 60)); }
 if wait_until 5 moved; then pass "a drag from the title moves the dialog by (100, 60)"; else
     fail "dialog at $DIALOG_LEFT,$DIALOG_TOP after a drag from $start_left,$start_top by (100, 60)"; fi
 expect_knobs_at "after the drag" 150 150 150 75 75 75

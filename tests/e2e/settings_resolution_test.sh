@@ -22,13 +22,15 @@ set_resolution_with_dialog() {
     expect_eq "the dialog's OK ends it with exit code" 1 "$rc"
 }
 
-# Runs the saver long enough for the colour to fill the tube and prints the
-# facet score of three frames half a second apart.
+# Whether a capture into FILE shows colour on every circle the score reads.
+tube_filled() { capture_gl "$1" 1024x738 && /usr/bin/python3 "$FACET_SCORE" --filled "$1"; }
+
+# Runs the saver until the colour fills the tube and prints the facet score of
+# that frame and two more, sampled half a second apart.
 saver_facet_score() {
     wine_start "$FALDUNE_SCR" /s
     local saver=$WINE_PID rc
-    sleep 7
-    capture_gl "$shots/$1-1.png" 1024x738
+    wait_until 40 tube_filled "$shots/$1-1.png" || echo "the colour did not reach every circle" >&2
     sleep 0.5
     capture_gl "$shots/$1-2.png" 1024x738
     sleep 0.5

@@ -25,7 +25,7 @@
 #   FALDUNE_SCR        path of faldune.scr in the Windows build
 #   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
 #   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe
-#   FALDUNE_SETTINGS_KEY the saver's registry key as `wine reg` takes it (set by wine_env_paths)
+#   FALDUNE_SETTINGS_KEY the saver's registry key as `wine reg` takes it (set on sourcing)
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WINE_TEMPLATE
 # (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
 # FALDUNE_OWN_WINE_ENV=1 (never reuse an outer environment).
@@ -67,6 +67,7 @@
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
+export FALDUNE_SETTINGS_KEY='HKCU\Software\Oskarind\Faldune'  # the saver's settings, as `wine reg` names them
 _wine_env_template_version=1   # bump when the template's contents change
 _wine_env_owner=0              # 1 when this shell started the display and prefix
 _wine_env_xvfb_pid=""
@@ -84,7 +85,6 @@ wine_env_paths() {
     export FALDUNE_WIN32_TESTS="$FALDUNE_WIN_BUILD/tests/win32/faldune_win32_tests.exe"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    export FALDUNE_SETTINGS_KEY='HKCU\Software\Oskarind\Faldune'
 }
 
 # Starts Xvfb on a free display number picked at random and waits until it

@@ -20,6 +20,12 @@ namespace {
 
 using saver_test::makeHostWindow;
 using saver_test::pumpMessages;
+using saver_test::pumpMessagesUntil;
+
+// Dispatches messages until a frame has set elapsedSeconds above `after`.
+bool pumpUntilAFrameAfter(float after) {
+    return pumpMessagesUntil([after] { return elapsedSeconds > after; }, 5000);
+}
 
 using SaverWindowTest = saver_test::SaverInHostTest;
 
@@ -65,14 +71,14 @@ TEST_F(SaverWindowTest, CreationMakesTheSurfaceOverAllButTheBottom30RowsAndDraws
 }
 
 TEST_F(SaverWindowTest, PaintsFollowOneAnotherAndAdvanceTheClock) {
+    elapsedSeconds = 0.0f;
     makeSaver(200, 150);
-    pumpMessages(200);
+    EXPECT_TRUE(pumpUntilAFrameAfter(0.0f)) << "no frame came";
     const float first = elapsedSeconds;
     EXPECT_GT(first, 0.0f);
     EXPECT_LT(first, 5.0f);
     EXPECT_EQ(first, secondsBetween(startTime, frameTime));
-    pumpMessages(100);
-    EXPECT_GT(elapsedSeconds, first) << "frames keep coming without any input";
+    EXPECT_TRUE(pumpUntilAFrameAfter(first)) << "frames keep coming without any input";
     EXPECT_TRUE(GetUpdateRect(surfaceWindow, nullptr, FALSE)) << "a frame leaves the surface invalid";
 }
 
@@ -117,8 +123,9 @@ TEST_F(SaverWindowTest, InputOverTheSurfaceReachesDefScreenSaverProcWithTheSaver
 }
 
 TEST_F(SaverWindowTest, DestroyingTheHostReleasesEverythingAndPostsQuitWithCodeZero) {
+    elapsedSeconds = 0.0f;
     makeSaver(200, 150);
-    pumpMessages(100);
+    EXPECT_TRUE(pumpUntilAFrameAfter(0.0f)) << "no frame came";
     HWND surface = surfaceWindow;
     DestroyWindow(host);
     EXPECT_FALSE(IsWindow(saver));
@@ -137,13 +144,13 @@ TEST_F(SaverWindowTest, ASecondSaverWindowInTheSameProcessGetsItsOwnSurface) {
     saver_test::takeQuitMessage(&code);
 
     MessageBoxWatcher watcher("Error Creating Window");
+    elapsedSeconds = 0.0f;
     makeSaver(180, 120);
     EXPECT_TRUE(watcher.stop().empty());
     ASSERT_TRUE(IsWindow(surfaceWindow));
     EXPECT_EQ(GetParent(surfaceWindow), saver);
     EXPECT_EQ(wglGetCurrentContext(), renderContext);
-    pumpMessages(100);
-    EXPECT_GT(elapsedSeconds, 0.0f);
+    EXPECT_TRUE(pumpUntilAFrameAfter(0.0f)) << "the second saver draws frames";
 }
 
 TEST_F(SaverWindowTest, AClientAreaOf30RowsOrLessGetsASurfaceOfOneRow) {

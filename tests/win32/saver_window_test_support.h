@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "saverlib/saverlib.h"
 
 namespace saver_test {
@@ -28,18 +30,40 @@ inline HWND makeHostWindow(int clientWidth, int clientHeight) {
     return host;
 }
 
-// Dispatches this thread's messages for about `milliseconds`; returns early,
-// leaving it queued, at a quit message.
-inline void pumpMessages(DWORD milliseconds) {
+// Dispatches this thread's messages until `done` holds (checked before each
+// message) or `limitMilliseconds` have passed; stops, leaving it queued, at a
+// quit message. Returns whether `done` held.
+inline bool pumpMessagesUntil(const std::function<bool()>& done, DWORD limitMilliseconds) {
     const DWORD start = GetTickCount();
     MSG message;
-    while (GetTickCount() - start < milliseconds) {
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_QUIT) return;
+    while (!done()) {
+        if (GetTickCount() - start >= limitMilliseconds) return false;
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_QUIT) return done();
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         } else {
-            Sleep(1);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+    return true;
+}
+
+// Dispatches this thread's messages until none has arrived for a moment (the
+// queue is idle), for at most `limitMilliseconds`; stops, leaving it queued, at
+// a quit message. A running saver's surface is never idle (each frame leaves it
+// invalid): wait for its frames with pumpMessagesUntil instead.
+inline void pumpMessages(DWORD limitMilliseconds) {
+    constexpr DWORD kQuietMilliseconds = 20;
+    const DWORD start = GetTickCount();
+    MSG message;
+    while (GetTickCount() - start < limitMilliseconds) {
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_QUIT) return;
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kQuietMilliseconds, QS_ALLINPUT) == WAIT_TIMEOUT) {
+            return;
         }
     }
 }

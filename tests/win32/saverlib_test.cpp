@@ -189,10 +189,14 @@ TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {
     HWND host = makeHostWindow(152, 112);
     RECT previewArea = {};
     // Frames keep the queue busy with paints, which come before any timer: the
-    // host is closed from another thread with a posted message instead.
+    // host is closed from another thread with a posted message instead, once
+    // the saver window stands visible in it (or after 10 s).
     std::thread closer([&] {
-        Sleep(500);
-        HWND saver = FindWindowExA(host, nullptr, kSaverWindowClass, nullptr);
+        HWND saver = nullptr;
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
+            saver = FindWindowExA(host, nullptr, kSaverWindowClass, nullptr);
+            if (saver && IsWindowVisible(saver)) break;
+        }
         if (saver) GetClientRect(saver, &previewArea);
         PostMessageA(host, WM_CLOSE, 0, 0);
     });

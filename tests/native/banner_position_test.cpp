@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "float_bits.h"
-#include "saver/banner_position.h"
+#include "frame/banner_position.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "float_bits.h"
-#include "saver/frame_clock.h"
+#include "frame/frame_clock.h"
 
 namespace {
 

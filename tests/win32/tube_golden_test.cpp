@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/frame_clock.h"
 #include "golden_files.h"
-#include "saver/frame_clock.h"
 #include "settings/settings.h"
-#include "tube/angle_table.h"
 #include "tube/colour_field.h"
-#include "tube/random.h"
+#include "tube/tube.h"
 #include "tube/tube_digest.h"
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
@@ -92,20 +91,16 @@ TimeStamp clockReading(std::int64_t milliseconds) {
 
 void startRun(const GoldenRun& run) {
     for (int k = 0; k < SettingCount; ++k) Settings[k].value = run.values[k];
-    computeFractions();
-    std::memset(&colourField, 0, sizeof colourField);
-    twistPhase = 0.0f;
-    seedRandom(static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds));
-    buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
+    resetTubeState();
+    startTube(static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds));
 }
 
-void step(const GoldenRun& run, std::int64_t offset) {
-    elapsedSeconds =
+// Advances the tube to the frame read `offset` ms after the start; returns its elapsedSeconds.
+float step(const GoldenRun& run, std::int64_t offset) {
+    const float elapsed =
         secondsBetween(clockReading(run.startMilliseconds), clockReading(run.startMilliseconds + offset));
-    stepColourField();
-    twistTube();
+    advanceTube(elapsed);
+    return elapsed;
 }
 
 // The recorded line's numbers, read back: %.9g gives every float back exactly.
@@ -162,9 +157,9 @@ TEST(TubeGolden, EveryRecordedRunComputesTheSameBits) {
             const int number = static_cast<int>(k + 1);
             RecordedFrame recorded;
             ASSERT_TRUE(readFrameLine(run.expected[k + 2], number, &recorded)) << run.expected[k + 2];
-            step(run, run.frameOffsets[k]);
+            const float elapsed = step(run, run.frameOffsets[k]);
             SCOPED_TRACE(run.expected[k + 2]);
-            EXPECT_EQ(bitsOf(elapsedSeconds), bitsOf(recorded.elapsed));
+            EXPECT_EQ(bitsOf(elapsed), bitsOf(recorded.elapsed));
             EXPECT_EQ(bitsOf(twistPhase), bitsOf(recorded.phase));
             EXPECT_EQ(hex(ringCentresDigest()), hex(recorded.centres));
             EXPECT_EQ(hex(frontPlanesDigest()), hex(recorded.field));

@@ -178,13 +178,14 @@ wine_env_start() {
 # all that itself and then ends the guard, which also ends by itself within a
 # second once the scratch folder is gone.
 _wine_env_start_guard() {
+    local shell=$BASHPID  # read here: inside the background command below it would be the guard's own
     setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4
         while kill -0 "$shell" 2>/dev/null && [ -d "$run_dir" ]; do sleep 1; done
         [ -d "$run_dir" ] || exit 0
         WINEPREFIX="$prefix" wineserver -k
         timeout 10 env WINEPREFIX="$prefix" wineserver -w
         [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb"
-        rm -rf "$run_dir"' faldune-wine-guard "$BASHPID" "$WINEPREFIX" "$_wine_env_xvfb_pid" "$FALDUNE_RUN_DIR" \
+        rm -rf "$run_dir"' faldune-wine-guard "$shell" "$WINEPREFIX" "$_wine_env_xvfb_pid" "$FALDUNE_RUN_DIR" \
         </dev/null >/dev/null 2>&1 &
     _wine_env_guard_pid=$!
 }

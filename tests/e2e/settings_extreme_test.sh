@@ -7,8 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/dialog_helpers.sh"
 wine_env_start || exit 1
 
 shots="$FALDUNE_RUN_DIR/extreme"
-# Captures the tube into FILE until it differs from REFERENCE.
-tube_moved() { capture_gl "$2" 1024x738 && ! cmp -s "$1" "$2"; }
 # Captures the tube into FILE and tells whether it shows colour. With the speed
 # slider at 150 and a slow random rate, the colour-mix swings can take many
 # seconds to pour in enough to see, so callers poll.
@@ -31,7 +29,7 @@ while read -r name type data coloured <&3; do
     # The tube: colour arrives and moves, unless every colour-mix amount is 0.
     if [ "$coloured" = yes ]; then
         expect_true "$name: the tube shows colour" wait_until 30 tube_coloured "$shots/$name-1.png"
-        expect_true "$name: the tube moves" wait_until 5 tube_moved "$shots/$name-1.png" "$shots/$name-2.png"
+        expect_true "$name: the tube moves" wait_until 5 capture_gl_changed "$shots/$name-1.png" "$shots/$name-2.png" 1024x738
     else
         sleep 4  # frames enough for colour to show, were there any (black frames look alike: nothing to poll)
         capture_gl "$shots/$name-2.png" 1024x738

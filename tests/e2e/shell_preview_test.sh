@@ -24,8 +24,7 @@ expect_true "surface is the saver window's child, 152x82 at its top" \
 shots="$FALDUNE_RUN_DIR/preview"
 mkdir -p "$shots"
 expect_true "the preview's OpenGL picture can be captured" capture_gl "$shots/frame1.png" 152x82
-next_frame() { capture_gl "$shots/frame2.png" 152x82 && ! cmp -s "$shots/frame1.png" "$shots/frame2.png"; }
-expect_true "preview frames keep changing" wait_until 5 next_frame
+expect_true "preview frames keep changing" wait_until 5 capture_gl_changed "$shots/frame1.png" "$shots/frame2.png" 152x82
 
 # Input over the preview does not close it (sent past Wine's input delay, so
 # that it has been handled when the check looks).

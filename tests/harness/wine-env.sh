@@ -52,6 +52,8 @@
 #                                 of that size, else the largest). Wine keeps child-window GL
 #                                 off screen at (-1,-1), so the capture lacks the surface's
 #                                 first row and column: its pixel (0,0) is the surface's (1,1).
+#   capture_gl_changed REFERENCE FILE WxH   capture_gl into FILE; succeeds if it differs from REFERENCE
+#                                 (poll it with wait_until to see that frames keep coming)
 #   screenshot_with_gl FILE X Y [WxH]  root screenshot with the GL surface pasted at screen (X,Y)
 #   image_stats FILE              prints "WIDTH HEIGHT MEAN MAX DISTINCT" of an image
 #   send_key KEY / mouse_move X Y / mouse_click BUTTON   xdotool input on the display
@@ -266,17 +268,13 @@ wait_until() {
 
 screen_settle() { sleep "${1:-4}"; }
 
-wait_for_gl_surface() {
-    local size=$2
-    _wine_env_has_surface() { gl_surfaces | grep -q " $size\$"; }
-    wait_until "$1" _wine_env_has_surface
-}
+_wine_env_has_surface() { gl_surfaces | grep -q " $1\$"; }
+wait_for_gl_surface() { wait_until "$1" _wine_env_has_surface "$2"; }
 
+capture_gl_changed() { capture_gl "$2" "$3" && ! cmp -s "$1" "$2"; }
 wait_for_painting() {
-    local seconds=$1 size=$2 first="$FALDUNE_RUN_DIR/painting-first.png" next="$FALDUNE_RUN_DIR/painting-next.png"
-    wait_until "$seconds" capture_gl "$first" "$size" || return 1
-    _wine_env_painted() { capture_gl "$next" "$size" && ! cmp -s "$first" "$next"; }
-    wait_until "$seconds" _wine_env_painted
+    local first="$FALDUNE_RUN_DIR/painting-first.png" next="$FALDUNE_RUN_DIR/painting-next.png"
+    wait_until "$1" capture_gl "$first" "$2" && wait_until "$1" capture_gl_changed "$first" "$next" "$2"
 }
 
 screenshot_root() { import -window root "$1"; }

@@ -32,7 +32,8 @@ corners_show_root() {
     for point in 2,2 497,2 2,291 497,291 250,2; do
         at+=("$((DIALOG_LEFT + ${point%,*})),$((DIALOG_TOP + ${point#*,}))")
     done
-    local colours=($(screen_pixels "${at[@]}"))
+    local colours
+    mapfile -t colours < <(screen_pixels "${at[@]}")
     [ "${colours[*]:0:4}" = "255,0,0 255,0,0 255,0,0 255,0,0" ] && [ "${colours[4]}" != 255,0,0 ]
 }
 

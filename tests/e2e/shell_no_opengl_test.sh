@@ -4,6 +4,7 @@
 # Window" box with the failed step's text, waits for it, and once Return closes
 # it ends with exit code 1.
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
+# shellcheck disable=SC2034  # read by wine_env_start
 FALDUNE_XVFB_ARGS="-extension GLX"
 wine_env_start || exit 1
 

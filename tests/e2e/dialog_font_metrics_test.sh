@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The configuration dialog at 96, 120, 144 and 192 DPI, where the template's
-# 333 x 181 dialog units come out at other pixel sizes: the window is still
+# The configuration dialog at 96, 120, 144 and 192 DPI and without the bitmap
+# "MS Sans Serif", where the template's 333 x 181 dialog units come out at
+# other pixel sizes (666 x 362, 749 x 453, 583 x 294): the window is still
 # 500 x 294, exactly centred on the screen, its region cuts all four corners
 # (the red root window shows through them), and it shows the whole face with the
 # stored settings' knobs.
@@ -37,25 +38,39 @@ corners_show_root() {
     [ "${colours[*]:0:4}" = "255,0,0 255,0,0 255,0,0 255,0,0" ] && [ "${colours[4]}" != 255,0,0 ]
 }
 
-xsetroot -solid red
-store_settings 10 20 30 40 50 60
-for dpi in 120 144 192 96; do
-    reg_add "$DPI_KEY" LogPixels REG_DWORD "$dpi"
+# One row of the table: the dialog opened, measured, looked at and closed.
+check_dialog_at() {
+    local what=$1 dialog rc
     wine_start "$FALDUNE_SCR"
     dialog=$WINE_PID
     if wait_for_dialog; then
-        expect_eq "at $dpi DPI the dialog's left, top, width and height" "$centred" \
+        expect_eq "at $what the dialog's left, top, width and height" "$centred" \
             "$DIALOG_LEFT $DIALOG_TOP $DIALOG_WIDTH $DIALOG_HEIGHT"
-        expect_true "at $dpi DPI the region cuts all four corners" wait_until 5 corners_show_root
-        expect_knobs_at "at $dpi DPI the face" 10 20 30 40 50 60
+        expect_true "at $what the region cuts all four corners" wait_until 5 corners_show_root
+        expect_knobs_at "at $what the face" 10 20 30 40 50 60
     else
-        fail "at $dpi DPI no dialog appeared"
+        fail "at $what no dialog appeared"
     fi
     send_key Escape
     wine_wait "$dialog" 20 && rc=0 || rc=$?
-    expect_eq "at $dpi DPI Escape ends the dialog with" 1 "$rc"
+    expect_eq "at $what Escape ends the dialog with" 1 "$rc"
+}
+
+xsetroot -solid red
+store_settings 10 20 30 40 50 60
+for dpi in 120 144 192; do
+    reg_add "$DPI_KEY" LogPixels REG_DWORD "$dpi"
+    check_dialog_at "$dpi DPI"
 done
 reg_add "$DPI_KEY" LogPixels REG_DWORD 96
+# Without the bitmap "MS Sans Serif" its TrueType stand-in gives other dialog base units.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+aside="$FALDUNE_RUN_DIR/fonts-aside"
+mkdir -p "$aside"
+mv "$fonts"/sserif*.fon "$aside/"
+check_dialog_at "96 DPI without the bitmap MS Sans Serif"
+mv "$aside"/*.fon "$fonts/"
+check_dialog_at "96 DPI"
 xsetroot -def
 reg_delete_key "$SETTINGS_KEY"
 e2e_finish

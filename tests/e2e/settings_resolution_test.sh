@@ -30,7 +30,12 @@ tube_filled() { capture_gl "$1" 1024x738 && /usr/bin/python3 "$FACET_SCORE" --fi
 saver_facet_score() {
     wine_start "$FALDUNE_SCR" /s
     local saver=$WINE_PID rc
-    wait_until 40 tube_filled "$shots/$1-1.png" || echo "the colour did not reach every circle" >&2
+    local started=$SECONDS
+    if wait_until 40 tube_filled "$shots/$1-1.png"; then
+        echo "$1: the colour filled the tube after $((SECONDS - started)) s" >&2
+    else
+        echo "$1: the colour did not reach every circle" >&2
+    fi
     sleep 0.5
     capture_gl "$shots/$1-2.png" 1024x738
     sleep 0.5

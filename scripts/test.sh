@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds the native and the Windows
-# build, runs the native unit tests, then the Win32 tests and the end-to-end
-# scripts under Wine in one harness environment (own Xvfb display and prefix).
+# build, runs the native unit tests, then the Win32 tests under Wine in one
+# harness environment (own Xvfb display and prefix) and the end-to-end scripts
+# beside them, each of which makes an environment of its own.
 # Exits non-zero if anything fails; leaves no process of its own behind.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

@@ -186,8 +186,9 @@ wine_env_start() {
 
 # A process of its own session (out of reach of a kill of the caller's process
 # group, and holding none of its output) that waits for this shell to end and
-# then ends the prefix's wineserver, which takes every Wine process of the
-# prefix with it, and Xvfb, and removes the scratch folder. wine_env_stop does
+# then ends the wineservers of its prefix and of any other prefix made in the
+# scratch folder, which takes every Wine process of those prefixes with them,
+# and Xvfb, and removes the scratch folder. wine_env_stop does
 # all that itself and then ends the guard, which also ends by itself within a
 # second once the scratch folder is gone.
 _wine_env_start_guard() {
@@ -195,6 +196,9 @@ _wine_env_start_guard() {
     setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4
         while kill -0 "$shell" 2>/dev/null && [ -d "$run_dir" ]; do sleep 1; done
         [ -d "$run_dir" ] || exit 0
+        for other in "$run_dir"/*/; do  # prefixes a script made beside its own
+            [ -f "$other/system.reg" ] && [ "${other%/}" != "$prefix" ] && WINEPREFIX="${other%/}" wineserver -k
+        done
         WINEPREFIX="$prefix" wineserver -k
         timeout 10 env WINEPREFIX="$prefix" wineserver -w
         [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb"

@@ -17,10 +17,9 @@ endif()
 # checks the same rule, and relative includes, from the sources).
 function(faldune_include_root target folder)
     set(root "${PROJECT_BINARY_DIR}/include_roots/${folder}")
-    if(NOT EXISTS "${root}/${folder}")
-        file(MAKE_DIRECTORY "${root}")
-        file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
-    endif()
+    file(MAKE_DIRECTORY "${root}")
+    # Made at every configure, so a build folder follows a moved checkout.
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
         target_include_directories(${target} INTERFACE "${root}")

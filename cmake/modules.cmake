@@ -59,6 +59,9 @@ faldune_include_root(faldune_resources resources)
 faldune_module(frame CORE)
 faldune_module(settings CORE)
 faldune_module(tube CORE DEPENDS faldune_settings)
+# The whole core, as a shell links it.
+add_library(faldune_core INTERFACE)
+target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube)
 
 # The settings' registry storage, which both Windows programs share.
 if(WIN32)
@@ -80,4 +83,8 @@ if(WIN32)
     # The screen saver library calls back into the program (ScreenSaverProc and
     # the dialog procedures), so the two must be searched together when linking.
     target_link_libraries(faldune_saverlib INTERFACE $<LINK_ONLY:faldune_saver> $<LINK_ONLY:faldune_config_dialog>)
+    # Everything the Windows program is made of but its entry point: what the
+    # program and the Win32 test programs link.
+    add_library(faldune_win32 INTERFACE)
+    target_link_libraries(faldune_win32 INTERFACE faldune_saverlib faldune_saver faldune_config_dialog)
 endif()

@@ -34,15 +34,20 @@ wait_for_dialog || fail "no dialog appeared"
 expect_knobs_at "nothing stored" 150 150 150 75 75 75
 
 # A drag from the title block moves the window by the mouse's way. The move
-# starts when the dialog has handled the press: each step waits until the
-# window has followed the mouse.
+# starts when the dialog has handled the press, and a movement before that
+# moves nothing: each step moves the mouse again (by way of the next column)
+# until the window has followed it.
 start_left=$DIALOG_LEFT
 start_top=$DIALOG_TOP
 dialog_at() { wait_for_dialog && [ "$DIALOG_LEFT,$DIALOG_TOP" = "$1,$2" ]; }
+mouse_to_step() {  # STEP: the mouse 20 columns right and 12 rows down per step; the dialog with it
+    local x=$((start_left + 250 + 20 * $1)) y=$((start_top + 50 + 12 * $1))
+    xdotool mousemove $((x + 1)) "$y" mousemove "$x" "$y"
+    dialog_at $((start_left + 20 * $1)) $((start_top + 12 * $1))
+}
 xdotool mousemove $((start_left + 250)) $((start_top + 50)) mousedown 1
 for step in 1 2 3 4 5; do
-    xdotool mousemove $((start_left + 250 + 20 * step)) $((start_top + 50 + 12 * step))
-    wait_until 5 dialog_at $((start_left + 20 * step)) $((start_top + 12 * step)) || break
+    wait_until 5 mouse_to_step "$step" || break
 done
 xdotool mouseup 1
 moved() { dialog_at $((start_left + 100)) $((start_top + 60)); }

@@ -22,7 +22,7 @@ set_resolution_with_dialog() {
     expect_eq "the dialog's OK ends it with exit code" 1 "$rc"
 }
 
-# Whether a capture into FILE shows every channel varying on every circle the score reads.
+# Whether a capture into FILE shows colour on every circle the score reads.
 tube_filled() { capture_gl "$1" 1024x738 && /usr/bin/python3 "$FACET_SCORE" --filled "$1"; }
 
 # Runs the saver until the colour fills the tube and prints the facet score of

@@ -45,11 +45,22 @@ mouse_to_step() {  # STEP: the mouse 20 columns right and 12 rows down per step;
     xdotool mousemove $((x + 1)) "$y" mousemove "$x" "$y"
     dialog_at $((start_left + 20 * $1)) $((start_top + 12 * $1))
 }
-xdotool mousemove $((start_left + 250)) $((start_top + 50)) mousedown 1
-for step in 1 2 3 4 5; do
-    wait_until 5 mouse_to_step "$step" || break
+# One drag in five steps; fails, releasing the button, when the dialog does not
+# follow. Under Wine a press that lands while the new dialog is still being
+# activated can start no move: the press is then made again.
+drag_in_steps() {
+    local step
+    xdotool mousemove $((start_left + 250)) $((start_top + 50)) mousedown 1
+    for step in 1 2 3 4 5; do
+        wait_until 3 mouse_to_step "$step" || { xdotool mouseup 1; return 1; }
+    done
+    xdotool mouseup 1
+}
+for attempt in 1 2 3; do
+    drag_in_steps && break
+    dialog_at "$start_left" "$start_top" || break  # it moved part of the way: no second press
+    echo "press $attempt on the title started no move"
 done
-xdotool mouseup 1
 moved() { dialog_at $((start_left + 100)) $((start_top + 60)); }
 if wait_until 5 moved; then pass "a drag from the title moves the dialog by (100, 60)"; else
     fail "dialog at $DIALOG_LEFT,$DIALOG_TOP after a drag from $start_left,$start_top by (100, 60)"; fi

@@ -26,20 +26,20 @@ set_resolution_with_dialog() {
 tube_filled() { capture_gl "$1" 1024x738 && /usr/bin/python3 "$FACET_SCORE" --filled "$1"; }
 
 # Runs the saver until the colour fills the tube and prints the facet score of
-# that frame and two more, sampled half a second apart.
+# that frame and four more, sampled half a second apart.
 saver_facet_score() {
     wine_start "$FALDUNE_SCR" /s
-    local saver=$WINE_PID rc
+    local saver=$WINE_PID rc frame
     local started=$SECONDS
     if wait_until 40 tube_filled "$shots/$1-1.png"; then
         echo "$1: the colour filled the tube after $((SECONDS - started)) s" >&2
     else
         echo "$1: the colour did not reach every circle" >&2
     fi
-    sleep 0.5
-    capture_gl "$shots/$1-2.png" 1024x738
-    sleep 0.5
-    capture_gl "$shots/$1-3.png" 1024x738
+    for frame in 2 3 4 5; do
+        sleep 0.5
+        capture_gl "$shots/$1-$frame.png" 1024x738
+    done
     send_key Escape
     wine_wait "$saver" 10 && rc=0 || rc=$?
     [ "$rc" = 0 ] || echo "saver exit code $rc" >&2

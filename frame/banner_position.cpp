@@ -9,3 +9,8 @@ float bannerLeftEdge(float elapsed, float areaWidth) {
 }
 
 int bannerColumn(float leftEdge) { return static_cast<int>(leftEdge); }
+
+BannerBand bannerBandFor(int clientWidth, int clientHeight) {
+    constexpr float kRowsAboveBottom = 20.0f;
+    return BannerBand{static_cast<float>(clientWidth), static_cast<float>(clientHeight) - kRowsAboveBottom};
+}

@@ -14,3 +14,13 @@ float bannerLeftEdge(float elapsed, float areaWidth);
 // The pixel column the banner is copied to: the edge with its fraction dropped
 // (towards zero, so -77.6 gives -77).
 int bannerColumn(float leftEdge);
+
+// Where the banner runs in a saver window: the width its travel is worked out
+// for, and its top row, 20 rows above the window's bottom edge.
+struct BannerBand {
+    float areaWidth;
+    float top;
+};
+
+// The band for a client area of this size; fixed when the window is created.
+BannerBand bannerBandFor(int clientWidth, int clientHeight);

@@ -1,0 +1,263 @@
+#pragma once
+// Records what reaches the saver's windows, in order, as lines of text: the
+// messages sent to them (a WH_CALLWNDPROC hook), the posted messages taken from
+// the queue (a WH_GETMESSAGE hook), and the program's calls that release or
+// realize what the windows hold (stand-ins in the import table). Tests compare
+// the lines with tables of expected sequences.
+//
+//   "saver WM_CREATE"            sent to the saver window
+//   "surface WM_TIMER posted"    taken from the queue for the surface
+//   "ReleaseDC(surface, surfaceDC)"  a call, its handles named
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import_patch.h"
+#include "saver/surface_win32.h"
+#include "saverlib/saverlib_win32.h"
+
+namespace window_events {
+
+// One line of an expected sequence; an optional line may be missing.
+struct Expected {
+    const char* line;
+    bool optional = false;
+};
+
+inline std::string messageName(UINT message) {
+    static const std::map<UINT, const char*> names = {
+        {WM_CREATE, "WM_CREATE"}, {WM_DESTROY, "WM_DESTROY"}, {WM_MOVE, "WM_MOVE"}, {WM_SIZE, "WM_SIZE"},
+        {WM_ACTIVATE, "WM_ACTIVATE"}, {WM_SETFOCUS, "WM_SETFOCUS"}, {WM_KILLFOCUS, "WM_KILLFOCUS"},
+        {WM_PAINT, "WM_PAINT"}, {WM_CLOSE, "WM_CLOSE"}, {WM_QUIT, "WM_QUIT"}, {WM_ERASEBKGND, "WM_ERASEBKGND"},
+        {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"}, {WM_SETCURSOR, "WM_SETCURSOR"},
+        {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"}, {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
+        {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"}, {WM_GETICON, "WM_GETICON"}, {WM_NCCREATE, "WM_NCCREATE"},
+        {WM_NCDESTROY, "WM_NCDESTROY"}, {WM_NCCALCSIZE, "WM_NCCALCSIZE"}, {WM_NCHITTEST, "WM_NCHITTEST"},
+        {WM_NCPAINT, "WM_NCPAINT"}, {WM_NCACTIVATE, "WM_NCACTIVATE"}, {WM_KEYDOWN, "WM_KEYDOWN"},
+        {WM_KEYUP, "WM_KEYUP"}, {WM_CHAR, "WM_CHAR"}, {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND"}, {WM_TIMER, "WM_TIMER"}, {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+        {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"}, {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"},
+        {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
+        {WM_QUERYNEWPALETTE, "WM_QUERYNEWPALETTE"}, {WM_PALETTECHANGED, "WM_PALETTECHANGED"},
+        {WM_CHILDACTIVATE, "WM_CHILDACTIVATE"}, {WM_SETTEXT, "WM_SETTEXT"}, {WM_GETTEXT, "WM_GETTEXT"},
+        {WM_STYLECHANGING, "WM_STYLECHANGING"}, {WM_STYLECHANGED, "WM_STYLECHANGED"},
+        {WM_IME_SETCONTEXT, "WM_IME_SETCONTEXT"}, {WM_IME_NOTIFY, "WM_IME_NOTIFY"},
+        {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"}, {WM_SYNCPAINT, "WM_SYNCPAINT"},
+    };
+    const auto found = names.find(message);
+    if (found != names.end()) return found->second;
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04x", message);
+    return text;
+}
+
+// The one log that the hooks and stand-ins write to while it records.
+class EventLog {
+public:
+    EventLog() {
+        active_ = this;
+        callHook_ = SetWindowsHookExA(WH_CALLWNDPROC, onSent, nullptr, GetCurrentThreadId());
+        queueHook_ = SetWindowsHookExA(WH_GETMESSAGE, onTaken, nullptr, GetCurrentThreadId());
+        patch("opengl32.dll", "wglMakeCurrent", reinterpret_cast<void*>(makeCurrent));
+        patch("opengl32.dll", "wglDeleteContext", reinterpret_cast<void*>(deleteContext));
+        patch("user32.dll", "ReleaseDC", reinterpret_cast<void*>(releaseDC));
+        patch("user32.dll", "DestroyWindow", reinterpret_cast<void*>(destroyWindow));
+        patch("user32.dll", "PostQuitMessage", reinterpret_cast<void*>(postQuitMessage));
+        patch("user32.dll", "SetTimer", reinterpret_cast<void*>(setTimer));
+        patch("user32.dll", "KillTimer", reinterpret_cast<void*>(killTimer));
+        patch("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(deleteObject));
+        patch("gdi32.dll", "DeleteDC", reinterpret_cast<void*>(deleteDC));
+        patch("gdi32.dll", "UnrealizeObject", reinterpret_cast<void*>(unrealizeObject));
+        patch("gdi32.dll", "SelectPalette", reinterpret_cast<void*>(selectPalette));
+        patch("gdi32.dll", "RealizePalette", reinterpret_cast<void*>(realizePalette));
+    }
+    ~EventLog() {
+        UnhookWindowsHookEx(callHook_);
+        UnhookWindowsHookEx(queueHook_);
+        patches_.clear();
+        active_ = nullptr;
+    }
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // Names a device context, context, palette or bitmap in the lines that follow.
+    void name(const void* handle, const char* text) {
+        if (handle) names_[handle] = text;
+    }
+    // Names the surface's handles as they stand now.
+    void nameSurface() {
+        const SurfaceHandles surface = surfaceHandles();
+        name(surface.dc, "surfaceDC");
+        name(surface.renderContext, "renderContext");
+        name(surface.palette, "palette");
+    }
+    // Starts the log afresh (names are kept).
+    void clear() { lines_.clear(); }
+    // Stops adding lines; the hooks stay but record nothing.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+    // Whether the lines are the expected ones in order (an optional one may be
+    // missing). On a mismatch, reports `context`, both sequences and where they part.
+    bool matches(const char* context, const std::vector<Expected>& expected) const {
+        std::size_t got = 0;
+        std::size_t want = 0;
+        while (want < expected.size()) {
+            if (got < lines_.size() && lines_[got] == expected[want].line) {
+                ++got;
+                ++want;
+            } else if (expected[want].optional) {
+                ++want;
+            } else {
+                break;
+            }
+        }
+        if (want == expected.size() && got == lines_.size()) return true;
+        std::string report = std::string(context) + ": the sequence parts from the table at received line " +
+                             std::to_string(got) + ", expected line " + std::to_string(want) + "\nexpected:\n";
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            report += (i == want ? " >> " : "    ") + std::string(expected[i].line) +
+                      (expected[i].optional ? "   (optional)" : "") + "\n";
+        }
+        report += "received:\n";
+        for (std::size_t i = 0; i < lines_.size(); ++i) report += (i == got ? " >> " : "    ") + lines_[i] + "\n";
+        ADD_FAILURE() << report;
+        return false;
+    }
+
+    // Only the lines for which `keep` says yes, for tests that look at part of a log.
+    template <typename Keep>
+    void keepOnly(Keep keep) {
+        std::vector<std::string> kept;
+        for (const std::string& line : lines_)
+            if (keep(line)) kept.push_back(line);
+        lines_ = kept;
+    }
+
+private:
+    void patch(const char* dll, const char* function, void* standIn) {
+        patches_[function] = std::make_unique<ImportPatch>(dll, function, standIn);
+    }
+    template <typename Function>
+    static Function original(const char* function) {
+        return active_->patches_.at(function)->template original<Function>();
+    }
+
+    // Saver, surface and host windows by their class; other windows have no name.
+    static std::string windowName(HWND window) {
+        char className[64] = {};
+        if (!window || !GetClassNameA(window, className, sizeof className)) return "";
+        const std::string name = className;
+        if (name == kSaverWindowClass) return "saver";
+        if (name == kSurfaceClassName) return "surface";
+        if (name == "Faldune Test Host") return "host";
+        return "";
+    }
+    std::string handleName(const void* handle) const {
+        if (!handle) return "0";
+        const auto found = names_.find(handle);
+        if (found != names_.end()) return found->second;
+        const std::string window = windowName(static_cast<HWND>(const_cast<void*>(handle)));
+        if (!window.empty()) return window;
+        char text[24];
+        std::snprintf(text, sizeof text, "%p", handle);
+        return text;
+    }
+    static void add(const std::string& line) {
+        if (active_ && !active_->paused_) active_->lines_.push_back(line);
+    }
+    static void addMessage(HWND window, UINT message, const char* how) {
+        const std::string name = windowName(window);
+        if (!name.empty()) add(name + " " + messageName(message) + how);
+    }
+    static std::string call(const char* function, std::initializer_list<const void*> handles) {
+        std::string line = std::string(function) + "(";
+        bool first = true;
+        for (const void* handle : handles) {
+            line += (first ? "" : ", ") + active_->handleName(handle);
+            first = false;
+        }
+        return line + ")";
+    }
+
+    static LRESULT CALLBACK onSent(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION) {
+            const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            addMessage(sent->hwnd, sent->message, "");
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK onTaken(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && wParam == PM_REMOVE) {
+            const auto* taken = reinterpret_cast<const MSG*>(lParam);
+            addMessage(taken->hwnd, taken->message, " posted");
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static BOOL WINAPI makeCurrent(HDC dc, HGLRC context) {
+        add(call("wglMakeCurrent", {dc, context}));
+        return original<decltype(&makeCurrent)>("wglMakeCurrent")(dc, context);
+    }
+    static BOOL WINAPI deleteContext(HGLRC context) {
+        add(call("wglDeleteContext", {context}));
+        return original<decltype(&deleteContext)>("wglDeleteContext")(context);
+    }
+    static int WINAPI releaseDC(HWND window, HDC dc) {
+        add(call("ReleaseDC", {window, dc}));
+        return original<decltype(&releaseDC)>("ReleaseDC")(window, dc);
+    }
+    static BOOL WINAPI destroyWindow(HWND window) {
+        add(call("DestroyWindow", {window}));
+        return original<decltype(&destroyWindow)>("DestroyWindow")(window);
+    }
+    static void WINAPI postQuitMessage(int code) {
+        add("PostQuitMessage(" + std::to_string(code) + ")");
+        original<decltype(&postQuitMessage)>("PostQuitMessage")(code);
+    }
+    static UINT_PTR WINAPI setTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
+        add("SetTimer(" + active_->handleName(window) + ", " + std::to_string(id) + ", " +
+            std::to_string(milliseconds) + ")");
+        return original<decltype(&setTimer)>("SetTimer")(window, id, milliseconds, callback);
+    }
+    static BOOL WINAPI killTimer(HWND window, UINT_PTR id) {
+        add("KillTimer(" + active_->handleName(window) + ", " + std::to_string(id) + ")");
+        return original<decltype(&killTimer)>("KillTimer")(window, id);
+    }
+    static BOOL WINAPI deleteObject(HGDIOBJ object) {
+        add(call("DeleteObject", {object}));
+        return original<decltype(&deleteObject)>("DeleteObject")(object);
+    }
+    static BOOL WINAPI deleteDC(HDC dc) {
+        add(call("DeleteDC", {dc}));
+        return original<decltype(&deleteDC)>("DeleteDC")(dc);
+    }
+    static BOOL WINAPI unrealizeObject(HGDIOBJ object) {
+        add(call("UnrealizeObject", {object}));
+        return original<decltype(&unrealizeObject)>("UnrealizeObject")(object);
+    }
+    static HPALETTE WINAPI selectPalette(HDC dc, HPALETTE palette, BOOL background) {
+        add(call("SelectPalette", {dc, palette}) + (background ? " background" : ""));
+        return original<decltype(&selectPalette)>("SelectPalette")(dc, palette, background);
+    }
+    static UINT WINAPI realizePalette(HDC dc) {
+        add(call("RealizePalette", {dc}));
+        return original<decltype(&realizePalette)>("RealizePalette")(dc);
+    }
+
+    static inline EventLog* active_ = nullptr;
+    HHOOK callHook_ = nullptr;
+    HHOOK queueHook_ = nullptr;
+    bool paused_ = false;
+    std::map<std::string, std::unique_ptr<ImportPatch>> patches_;
+    std::map<const void*, std::string> names_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace window_events

@@ -18,12 +18,30 @@ SaverWindowState saver = {};
 constexpr int kExitSurfaceFailed = 1;
 constexpr int kExitPreviewHostGone = -1;
 
+// Watches a preview from a timer of the thread, tied to no window. When the
+// host's process is killed, the system destroys the host's windows and ours
+// with them, without a WM_DESTROY here: nothing paints or times out any more,
+// so only this timer is left to end the message loop. A host gone while the
+// saver window stands closes the saver window as usual.
+void CALLBACK watchPreviewHost(HWND, UINT, UINT_PTR, DWORD) {
+    if (!IsWindow(saver.window)) {
+        KillTimer(nullptr, saver.previewWatch);
+        saver.previewWatch = 0;
+        PostQuitMessage(0);
+    } else if (!IsWindow(saver.previewHost)) {
+        DestroyWindow(saver.window);
+    }
+}
+
 // Makes everything a saver window draws with, surface first; draws nothing.
 void createSaver(HWND window) {
     saver = SaverWindowState{};
     saver.window = window;
     saver.dc = GetDC(window);
-    if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) saver.previewHost = GetParent(window);
+    if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) {
+        saver.previewHost = GetParent(window);
+        saver.previewWatch = SetTimer(nullptr, 0, kFrameTimerMilliseconds, watchPreviewHost);
+    }
     RECT client = {};
     GetClientRect(window, &client);
     const int width = client.right - client.left;
@@ -46,6 +64,8 @@ void destroySaver() {
     releaseBanner();
     releaseSurface(saver.window, saver.dc);
     PostQuitMessage(0);
+    if (saver.previewWatch != 0) KillTimer(nullptr, saver.previewWatch);
+    saver.previewWatch = 0;
 }
 
 // The frame: clock, banner, tube, swap. Leaves the surface invalid so that the
@@ -53,11 +73,6 @@ void destroySaver() {
 void drawFrame() {
     drawTubeFrame(beginFrame());
     swapSurfaceBuffers();
-}
-
-// A preview whose host window is gone (its process was killed, say) closes.
-void watchPreviewHost() {
-    if (saver.previewHost && !IsWindow(saver.previewHost)) DestroyWindow(saver.window);
 }
 
 }  // namespace
@@ -99,7 +114,6 @@ LRESULT WINAPI surfaceWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_TIMER:
             InvalidateRect(window, nullptr, FALSE);
-            watchPreviewHost();
             return 0;
         case WM_QUERYNEWPALETTE:
         case WM_PALETTECHANGED:

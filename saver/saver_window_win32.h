@@ -10,6 +10,7 @@ struct SaverWindowState {
     HWND window;
     HDC dc;               // the saver window's DC: the banner draws on it
     HWND previewHost;     // the window holding a preview; null full screen
+    UINT_PTR previewWatch; // the thread timer that watches a preview's windows; 0 full screen
     UINT_PTR frameTimer;  // what SetTimer returned for the surface's timer; 0 if it failed
     BannerBand band;
     TimeStamp startTime;  // read once during creation
@@ -18,8 +19,8 @@ struct SaverWindowState {
 };
 const SaverWindowState& saverWindowState();
 
-// Identifier and period of the surface's timer, which invalidates it again and
-// watches a preview's host.
+// Identifier and period of the surface's timer, which only invalidates it
+// again; a preview's watch runs at the same period.
 constexpr UINT_PTR kFrameTimerId = 1;
 constexpr UINT kFrameTimerMilliseconds = 30;
 

@@ -267,7 +267,10 @@ TEST_F(SurfaceTest, AFailedStepShowsItsTextUnderTheCaptionAndReturnsNoHandle) {
         EXPECT_FALSE(seen[0].hasOwner);
         EXPECT_TRUE(seen[0].hasOkButton);
         EXPECT_FALSE(seen[0].hasCancelButton);
+        // Its destruction posts a quit message, which would end the next box at once.
         DestroyWindow(surfaceHandles().window);
+        int code = 0;
+        saver_test::takeQuitMessage(&code);
     }
     saverIsFullScreen = false;
 }

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "import_patch.h"
+#include "saver/banner_win32.h"
+#include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
 #include "saverlib/saverlib_win32.h"
 
@@ -56,6 +58,20 @@ inline std::string messageName(UINT message) {
     return text;
 }
 
+// The messages a log keeps: those the program acts on or that show a window's
+// life. Sizing, moving, showing and non-client painting are the window
+// system's own business and vary between versions.
+inline bool watched(UINT message) {
+    switch (message) {
+        case WM_CREATE: case WM_DESTROY: case WM_NCDESTROY: case WM_PAINT: case WM_TIMER: case WM_CLOSE:
+        case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+        case WM_MOUSEMOVE: case WM_ACTIVATEAPP: case WM_QUERYNEWPALETTE: case WM_PALETTECHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The one log that the hooks and stand-ins write to while it records.
 class EventLog {
 public:
@@ -75,6 +91,8 @@ public:
         patch("gdi32.dll", "UnrealizeObject", reinterpret_cast<void*>(unrealizeObject));
         patch("gdi32.dll", "SelectPalette", reinterpret_cast<void*>(selectPalette));
         patch("gdi32.dll", "RealizePalette", reinterpret_cast<void*>(realizePalette));
+        patch("gdi32.dll", "BitBlt", reinterpret_cast<void*>(bitBlt));
+        patch("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(swapBuffers));
     }
     ~EventLog() {
         UnhookWindowsHookEx(callHook_);
@@ -85,9 +103,27 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // Names a device context, context, palette or bitmap in the lines that follow.
+    // Names a device context, context, palette or bitmap, in the lines to come
+    // and in those already there.
     void name(const void* handle, const char* text) {
-        if (handle) names_[handle] = text;
+        if (!handle) return;
+        const std::string before = handleName(handle);
+        names_[handle] = text;
+        for (std::string& line : lines_) {
+            for (const char* left : {"(", ", "})
+                for (const char* right : {")", ","}) {
+                    const std::string from = left + before + right;
+                    const std::string to = left + std::string(text) + right;
+                    for (std::size_t at = 0; (at = line.find(from, at)) != std::string::npos; at += to.size())
+                        line.replace(at, from.size(), to);
+                }
+        }
+    }
+    // Names the saver window's and the banner's handles as they stand now.
+    void nameSaver() {
+        name(saverWindowState().dc, "saverDC");
+        name(bannerView().dc, "bannerDC");
+        name(bannerView().bitmap, "bannerBitmap");
     }
     // Names the surface's handles as they stand now.
     void nameSurface() {
@@ -98,9 +134,6 @@ public:
     }
     // Starts the log afresh (names are kept).
     void clear() { lines_.clear(); }
-    // Stops adding lines; the hooks stay but record nothing.
-    void pause() { paused_ = true; }
-    void resume() { paused_ = false; }
     const std::vector<std::string>& lines() const { return lines_; }
 
     // Whether the lines are the expected ones in order (an optional one may be
@@ -170,11 +203,11 @@ private:
         return text;
     }
     static void add(const std::string& line) {
-        if (active_ && !active_->paused_) active_->lines_.push_back(line);
+        if (active_) active_->lines_.push_back(line);
     }
     static void addMessage(HWND window, UINT message, const char* how) {
         const std::string name = windowName(window);
-        if (!name.empty()) add(name + " " + messageName(message) + how);
+        if (!name.empty() && watched(message)) add(name + " " + messageName(message) + how);
     }
     static std::string call(const char* function, std::initializer_list<const void*> handles) {
         std::string line = std::string(function) + "(";
@@ -222,12 +255,15 @@ private:
         original<decltype(&postQuitMessage)>("PostQuitMessage")(code);
     }
     static UINT_PTR WINAPI setTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
-        add("SetTimer(" + active_->handleName(window) + ", " + std::to_string(id) + ", " +
-            std::to_string(milliseconds) + ")");
+        // A thread timer's identifier is the system's choice: only its period shows.
+        add(window ? "SetTimer(" + active_->handleName(window) + ", " + std::to_string(id) + ", " +
+                         std::to_string(milliseconds) + ")"
+                   : "SetTimer(thread, " + std::to_string(milliseconds) + ")");
         return original<decltype(&setTimer)>("SetTimer")(window, id, milliseconds, callback);
     }
     static BOOL WINAPI killTimer(HWND window, UINT_PTR id) {
-        add("KillTimer(" + active_->handleName(window) + ", " + std::to_string(id) + ")");
+        add(window ? "KillTimer(" + active_->handleName(window) + ", " + std::to_string(id) + ")"
+                   : std::string("KillTimer(thread)"));
         return original<decltype(&killTimer)>("KillTimer")(window, id);
     }
     static BOOL WINAPI deleteObject(HGDIOBJ object) {
@@ -251,10 +287,20 @@ private:
         return original<decltype(&realizePalette)>("RealizePalette")(dc);
     }
 
+    static BOOL WINAPI bitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                              DWORD operation) {
+        add(call("BitBlt", {target, source}));
+        return original<decltype(&bitBlt)>("BitBlt")(target, x, y, width, height, source, sourceX, sourceY,
+                                                     operation);
+    }
+    static BOOL WINAPI swapBuffers(HDC dc) {
+        add(call("SwapBuffers", {dc}));
+        return original<decltype(&swapBuffers)>("SwapBuffers")(dc);
+    }
+
     static inline EventLog* active_ = nullptr;
     HHOOK callHook_ = nullptr;
     HHOOK queueHook_ = nullptr;
-    bool paused_ = false;
     std::map<std::string, std::unique_ptr<ImportPatch>> patches_;
     std::map<const void*, std::string> names_;
     std::vector<std::string> lines_;

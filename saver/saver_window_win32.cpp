@@ -21,16 +21,12 @@ constexpr int kExitPreviewHostGone = -1;
 // Watches a preview from a timer of the thread, tied to no window. When the
 // host's process is killed, the system destroys the host's windows and ours
 // with them, without a WM_DESTROY here: nothing paints or times out any more,
-// so only this timer is left to end the message loop. A host gone while the
-// saver window stands closes the saver window as usual.
-void CALLBACK watchPreviewHost(HWND, UINT, UINT_PTR, DWORD) {
-    if (!IsWindow(saver.window)) {
-        KillTimer(nullptr, saver.previewWatch);
-        saver.previewWatch = 0;
-        PostQuitMessage(0);
-    } else if (!IsWindow(saver.previewHost)) {
-        DestroyWindow(saver.window);
-    }
+// so only this timer is left to end the message loop.
+void CALLBACK watchPreviewWindow(HWND, UINT, UINT_PTR, DWORD) {
+    if (IsWindow(saver.window)) return;
+    KillTimer(nullptr, saver.previewWatch);
+    saver.previewWatch = 0;
+    PostQuitMessage(0);
 }
 
 // Makes everything a saver window draws with, surface first; draws nothing.
@@ -39,8 +35,7 @@ void createSaver(HWND window) {
     saver.window = window;
     saver.dc = GetDC(window);
     if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) {
-        saver.previewHost = GetParent(window);
-        saver.previewWatch = SetTimer(nullptr, 0, kFrameTimerMilliseconds, watchPreviewHost);
+        saver.previewWatch = SetTimer(nullptr, 0, kFrameTimerMilliseconds, watchPreviewWindow);
     }
     RECT client = {};
     GetClientRect(window, &client);

@@ -8,14 +8,13 @@
 // What the saver window keeps from its creation to its destruction.
 struct SaverWindowState {
     HWND window;
-    HDC dc;               // the saver window's DC: the banner draws on it
-    HWND previewHost;     // the window holding a preview; null full screen
-    UINT_PTR previewWatch; // the thread timer that watches a preview's windows; 0 full screen
-    UINT_PTR frameTimer;  // what SetTimer returned for the surface's timer; 0 if it failed
+    HDC dc;                 // the saver window's DC: the banner draws on it
+    UINT_PTR previewWatch;  // the thread timer that watches a preview's window; 0 full screen
+    UINT_PTR frameTimer;    // what SetTimer returned for the surface's timer; 0 if it failed
     BannerBand band;
-    TimeStamp startTime;  // read once during creation
-    TimeStamp frameTime;  // read at every paint
-    float elapsedSeconds; // from startTime to frameTime; 0 before the first paint
+    TimeStamp startTime;    // read once during creation
+    TimeStamp frameTime;    // read at every paint
+    float elapsedSeconds;   // from startTime to frameTime; 0 before the first paint
 };
 const SaverWindowState& saverWindowState();
 

@@ -45,7 +45,7 @@ TEST_F(SaverWindowTest, CreationMakesTheSurfaceOverAllButTheBottom30RowsAndDraws
     const SaverWindowState& state = saverWindowState();
     const SurfaceHandles made = surfaceHandles();
     EXPECT_EQ(state.window, saver);
-    EXPECT_EQ(state.previewHost, host);
+    EXPECT_NE(state.previewWatch, 0u) << "a preview watches its window";
     EXPECT_NE(state.dc, nullptr);
     ASSERT_NE(made.window, nullptr);
     EXPECT_EQ(GetParent(made.window), saver);

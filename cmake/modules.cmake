@@ -58,7 +58,7 @@ faldune_include_root(faldune_resources resources)
 # The core: platform-free, built everywhere; knows nothing of any shell.
 faldune_module(frame CORE)
 faldune_module(settings CORE)
-faldune_module(tube CORE DEPENDS faldune_settings)
+faldune_module(tube CORE DEPENDS faldune_settings faldune_frame)
 
 # The settings' registry storage, which both Windows programs share.
 if(WIN32)

@@ -4,7 +4,7 @@
 
 float bannerLeftEdge(float elapsed, float areaWidth) {
     const double halfTravel = (static_cast<double>(areaWidth) - kBannerTravelWidth) * 0.5;
-    const double swing = std::cos(static_cast<double>(elapsed) * kBannerRadiansPerSecond) + 1.0;
+    const double swing = std::cos(static_cast<double>(elapsed) * kSwingRadiansPerSecond) + 1.0;
     return static_cast<float>(swing * halfTravel);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Where the banner stands along the bottom band: a cosine of period 120 s.
+#include "frame/swing_period.h"
 
 // The banner's travel is worked out for art this wide, whatever the bitmap's own width.
 constexpr double kBannerTravelWidth = 230.0;
-// pi / 60: one swing from the right end to the left and back takes 120 seconds.
-constexpr double kBannerRadiansPerSecond = 0.05235987755982988;
 
 // Left edge, in pixels, for a frame `elapsed` seconds after the start in a window
 // `areaWidth` pixels wide: areaWidth - 230 at 0 s, 0 at 60 s. Negative (partly off

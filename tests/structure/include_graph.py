@@ -19,7 +19,7 @@ CORE = {"frame", "settings", "tube"}
 ALLOWED = {
     "frame": set(),
     "settings": set(),
-    "tube": {"settings"},
+    "tube": {"settings", "frame"},
     "saverlib": {"resources"},
     "saver": {"frame", "settings", "tube", "saverlib", "resources"},
     "config_dialog": {"settings", "saverlib", "resources"},

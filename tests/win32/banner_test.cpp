@@ -108,7 +108,7 @@ TEST_F(Banner, CopiesTheArtToItsCosinePositionInTheBand) {
     const std::vector<std::uint32_t> art = bannerArt(&artWidth, &artHeight);
     ASSERT_EQ(artWidth, 230);
     const float previewEdgeTime =
-        static_cast<float>(std::acos(77.6 / 39.0 - 1.0) / kBannerRadiansPerSecond);  // edge -77.6 at 152 wide
+        static_cast<float>(std::acos(77.6 / 39.0 - 1.0) / kSwingRadiansPerSecond);  // edge -77.6 at 152 wide
     const Placement cases[] = {
         {1024, 768, 0.0f, 794},  {1024, 768, 30.0f, 397}, {1024, 768, 60.0f, 0},
         {1024, 768, 15.0f, 677}, {640, 480, 100.0f, 307}, {152, 112, previewEdgeTime, -77},

@@ -40,7 +40,19 @@ bool registerSurfaceClass(HINSTANCE instance) {
 
 SurfaceHandles surfaceHandles() { return surface; }
 
-bool previewParentGone(HWND parent) { return !saverIsFullScreen && !IsWindow(parent); }
+bool previewParentGone(HWND parent) {
+    if (saverIsFullScreen) return false;
+    // The host's own destruction is what makes a step fail, and its window can
+    // outlast that failure by a moment (ours goes only when this thread next
+    // reads its messages): wait a little for it before calling it a failure.
+    constexpr DWORD kHostGoneGraceMilliseconds = 500;
+    const DWORD start = GetTickCount();
+    while (IsWindow(parent) && IsWindow(GetParent(parent))) {
+        if (GetTickCount() - start >= kHostGoneGraceMilliseconds) return false;
+        Sleep(10);
+    }
+    return true;
+}
 
 bool formatNeedsPalette(const PIXELFORMATDESCRIPTOR& described) {
     return (described.dwFlags & PFD_NEED_PALETTE) != 0 || described.iPixelType == PFD_TYPE_COLORINDEX;

@@ -41,8 +41,9 @@ void initGlState();
 void setupLight();
 void setProjection(int width, int height);
 
-// True for a preview whose parent window went away while it was being made:
-// such a failure is silent, and the process ends with -1 instead of 1.
+// True for a preview whose window or host window went away while it was being
+// made (or goes within half a second): such a failure is silent, and the
+// process ends with -1 instead of 1.
 bool previewParentGone(HWND parent);
 
 // Shows the frame drawn into the back buffer.

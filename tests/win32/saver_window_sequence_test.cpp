@@ -19,10 +19,10 @@
 namespace {
 
 using window_events::EventLog;
-using window_events::Expected;
+using Sequence = std::vector<std::string>;
 
 // Creation of a preview inside a host window.
-const std::vector<Expected> kCreation = {
+const Sequence kCreation = {
     {"saver WM_CREATE"},
     {"SetTimer(thread, 30)"},  // the preview's watch
     {"surface WM_CREATE"},
@@ -32,7 +32,7 @@ const std::vector<Expected> kCreation = {
 
 // One paint of the surface: the banner onto the saver window, then the tube's
 // buffers swapped. Nothing is sent to either window.
-const std::vector<Expected> kOneFrame = {
+const Sequence kOneFrame = {
     {"surface WM_PAINT posted"},
     {"BitBlt(saverDC, bannerDC)"},
     {"SwapBuffers(surfaceDC)"},
@@ -41,8 +41,8 @@ const std::vector<Expected> kOneFrame = {
 // The saver window's destruction, from its WM_DESTROY to its WM_NCDESTROY:
 // banner, current context, both device contexts, rendering context, palette,
 // surface window, quit message.
-std::vector<Expected> release(bool withPalette) {
-    std::vector<Expected> lines = {
+Sequence release(bool withPalette) {
+    Sequence lines = {
         {"saver WM_DESTROY"},
         {"DeleteObject(bannerBitmap)"},
         {"DeleteDC(bannerDC)"},
@@ -52,7 +52,7 @@ std::vector<Expected> release(bool withPalette) {
         {"wglDeleteContext(renderContext)"},
     };
     if (withPalette) lines.push_back({"DeleteObject(palette)"});
-    const std::vector<Expected> rest = {
+    const Sequence rest = {
         {"DestroyWindow(surface)"},
         {"surface WM_DESTROY"},
         {"KillTimer(surface, 1)"},
@@ -66,16 +66,16 @@ std::vector<Expected> release(bool withPalette) {
     return lines;
 }
 
-std::vector<Expected> closedBy(const char* input) {
-    std::vector<Expected> lines = {{input}, {"saver WM_CLOSE posted"}};
-    const std::vector<Expected> end = release(false);
+Sequence closedBy(const char* input) {
+    Sequence lines = {{input}, {"saver WM_CLOSE posted"}};
+    const Sequence end = release(false);
     lines.insert(lines.end(), end.begin(), end.end());
     return lines;
 }
 
-std::vector<Expected> destroyedByTheHost(bool withPalette) {
-    std::vector<Expected> lines = {{"DestroyWindow(host)"}, {"host WM_DESTROY"}};
-    const std::vector<Expected> end = release(withPalette);
+Sequence destroyedByTheHost(bool withPalette) {
+    Sequence lines = {{"DestroyWindow(host)"}, {"host WM_DESTROY"}};
+    const Sequence end = release(withPalette);
     lines.insert(lines.end(), end.begin(), end.end());
     lines.push_back({"host WM_NCDESTROY"});
     return lines;
@@ -159,7 +159,7 @@ TEST_F(SaverWindowSequence, InputOverTheSurfaceClosesTheFullScreenSaverAndLeaves
             PostMessageA(surfaceHandles().window, row.message, row.wParam, row.lParam);
             saver_test::pumpMessages(100);
             log.keepOnly([](const std::string& line) { return !isPaintLine(line); });
-            log.matches(context.c_str(), fullScreen ? closedBy(row.line) : std::vector<Expected>{{row.line}});
+            log.matches(context.c_str(), fullScreen ? closedBy(row.line) : Sequence{{row.line}});
             EXPECT_EQ(IsWindow(saver), !fullScreen);
             TearDown();
         }
@@ -184,7 +184,7 @@ TEST_F(SaverWindowSequence, ThePaletteMessagesOfTheSaverWindowReachTheSurfacesPa
         UINT message;
         WPARAM wParam;
         LRESULT result;
-        std::vector<Expected> lines;
+        Sequence lines;
     } rows[] = {
         {"the saver is about to be activated", WM_QUERYNEWPALETTE, 0, 1,
          {{"saver WM_QUERYNEWPALETTE"},

@@ -1,9 +1,10 @@
 #pragma once
 // Records what reaches the saver's windows, in order, as lines of text: the
 // messages sent to them (a WH_CALLWNDPROC hook), the posted messages taken from
-// the queue (a WH_GETMESSAGE hook), and the program's calls that release or
-// realize what the windows hold (stand-ins in the import table). Tests compare
-// the lines with tables of expected sequences.
+// the queue (a WH_GETMESSAGE hook), and the program's calls that set timers,
+// draw on the windows, realize their palette or release what they hold
+// (stand-ins in the import table). Tests compare the lines with tables of
+// expected sequences.
 //
 //   "saver WM_CREATE"            sent to the saver window
 //   "surface WM_TIMER posted"    taken from the queue for the surface
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,50 +27,27 @@
 
 namespace window_events {
 
-// One line of an expected sequence; an optional line may be missing.
-struct Expected {
-    const char* line;
-    bool optional = false;
-};
-
-inline std::string messageName(UINT message) {
-    static const std::map<UINT, const char*> names = {
-        {WM_CREATE, "WM_CREATE"}, {WM_DESTROY, "WM_DESTROY"}, {WM_MOVE, "WM_MOVE"}, {WM_SIZE, "WM_SIZE"},
-        {WM_ACTIVATE, "WM_ACTIVATE"}, {WM_SETFOCUS, "WM_SETFOCUS"}, {WM_KILLFOCUS, "WM_KILLFOCUS"},
-        {WM_PAINT, "WM_PAINT"}, {WM_CLOSE, "WM_CLOSE"}, {WM_QUIT, "WM_QUIT"}, {WM_ERASEBKGND, "WM_ERASEBKGND"},
-        {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"}, {WM_SETCURSOR, "WM_SETCURSOR"},
-        {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"}, {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
-        {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"}, {WM_GETICON, "WM_GETICON"}, {WM_NCCREATE, "WM_NCCREATE"},
-        {WM_NCDESTROY, "WM_NCDESTROY"}, {WM_NCCALCSIZE, "WM_NCCALCSIZE"}, {WM_NCHITTEST, "WM_NCHITTEST"},
-        {WM_NCPAINT, "WM_NCPAINT"}, {WM_NCACTIVATE, "WM_NCACTIVATE"}, {WM_KEYDOWN, "WM_KEYDOWN"},
-        {WM_KEYUP, "WM_KEYUP"}, {WM_CHAR, "WM_CHAR"}, {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
-        {WM_SYSCOMMAND, "WM_SYSCOMMAND"}, {WM_TIMER, "WM_TIMER"}, {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
-        {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"}, {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"},
-        {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
-        {WM_QUERYNEWPALETTE, "WM_QUERYNEWPALETTE"}, {WM_PALETTECHANGED, "WM_PALETTECHANGED"},
-        {WM_CHILDACTIVATE, "WM_CHILDACTIVATE"}, {WM_SETTEXT, "WM_SETTEXT"}, {WM_GETTEXT, "WM_GETTEXT"},
-        {WM_STYLECHANGING, "WM_STYLECHANGING"}, {WM_STYLECHANGED, "WM_STYLECHANGED"},
-        {WM_IME_SETCONTEXT, "WM_IME_SETCONTEXT"}, {WM_IME_NOTIFY, "WM_IME_NOTIFY"},
-        {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"}, {WM_SYNCPAINT, "WM_SYNCPAINT"},
-    };
-    const auto found = names.find(message);
-    if (found != names.end()) return found->second;
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04x", message);
-    return text;
-}
-
-// The messages a log keeps: those the program acts on or that show a window's
-// life. Sizing, moving, showing and non-client painting are the window
-// system's own business and vary between versions.
-inline bool watched(UINT message) {
+// The messages a log keeps, by name: those the program acts on or that show a
+// window's life. Sizing, moving, showing, activation and non-client painting
+// are the window system's own business: they vary between its versions and
+// with the other programs on the display.
+inline const char* watchedMessageName(UINT message) {
     switch (message) {
-        case WM_CREATE: case WM_DESTROY: case WM_NCDESTROY: case WM_PAINT: case WM_TIMER: case WM_CLOSE:
-        case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-        case WM_MOUSEMOVE: case WM_ACTIVATEAPP: case WM_QUERYNEWPALETTE: case WM_PALETTECHANGED:
-            return true;
-        default:
-            return false;
+        case WM_CREATE: return "WM_CREATE";
+        case WM_DESTROY: return "WM_DESTROY";
+        case WM_NCDESTROY: return "WM_NCDESTROY";
+        case WM_PAINT: return "WM_PAINT";
+        case WM_TIMER: return "WM_TIMER";
+        case WM_CLOSE: return "WM_CLOSE";
+        case WM_KEYDOWN: return "WM_KEYDOWN";
+        case WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
+        case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+        case WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
+        case WM_MBUTTONDOWN: return "WM_MBUTTONDOWN";
+        case WM_MOUSEMOVE: return "WM_MOUSEMOVE";
+        case WM_QUERYNEWPALETTE: return "WM_QUERYNEWPALETTE";
+        case WM_PALETTECHANGED: return "WM_PALETTECHANGED";
+        default: return nullptr;
     }
 }
 
@@ -134,32 +113,18 @@ public:
     }
     // Starts the log afresh (names are kept).
     void clear() { lines_.clear(); }
-    const std::vector<std::string>& lines() const { return lines_; }
 
-    // Whether the lines are the expected ones in order (an optional one may be
-    // missing). On a mismatch, reports `context`, both sequences and where they part.
-    bool matches(const char* context, const std::vector<Expected>& expected) const {
-        std::size_t got = 0;
-        std::size_t want = 0;
-        while (want < expected.size()) {
-            if (got < lines_.size() && lines_[got] == expected[want].line) {
-                ++got;
-                ++want;
-            } else if (expected[want].optional) {
-                ++want;
-            } else {
-                break;
-            }
-        }
-        if (want == expected.size() && got == lines_.size()) return true;
-        std::string report = std::string(context) + ": the sequence parts from the table at received line " +
-                             std::to_string(got) + ", expected line " + std::to_string(want) + "\nexpected:\n";
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            report += (i == want ? " >> " : "    ") + std::string(expected[i].line) +
-                      (expected[i].optional ? "   (optional)" : "") + "\n";
-        }
+    // Whether the lines are exactly the expected ones. On a mismatch, reports
+    // `context`, both sequences and the first line where they part.
+    bool matches(const char* context, const std::vector<std::string>& expected) const {
+        std::size_t at = 0;
+        while (at < expected.size() && at < lines_.size() && lines_[at] == expected[at]) ++at;
+        if (at == expected.size() && at == lines_.size()) return true;
+        std::string report = std::string(context) + ": the sequence parts from the table at line " +
+                             std::to_string(at) + "\nexpected:\n";
+        for (std::size_t i = 0; i < expected.size(); ++i) report += (i == at ? " >> " : "    ") + expected[i] + "\n";
         report += "received:\n";
-        for (std::size_t i = 0; i < lines_.size(); ++i) report += (i == got ? " >> " : "    ") + lines_[i] + "\n";
+        for (std::size_t i = 0; i < lines_.size(); ++i) report += (i == at ? " >> " : "    ") + lines_[i] + "\n";
         ADD_FAILURE() << report;
         return false;
     }
@@ -207,7 +172,12 @@ private:
     }
     static void addMessage(HWND window, UINT message, const char* how) {
         const std::string name = windowName(window);
-        if (!name.empty() && watched(message)) add(name + " " + messageName(message) + how);
+        const char* messageName = watchedMessageName(message);
+        if (name.empty() || !messageName) return;
+        // The host is the test's stand-in for another program's window: only
+        // its life shows, not what the display tells it of other programs.
+        if (name == "host" && message != WM_CREATE && message != WM_DESTROY && message != WM_NCDESTROY) return;
+        add(name + " " + messageName + how);
     }
     static std::string call(const char* function, std::initializer_list<const void*> handles) {
         std::string line = std::string(function) + "(";

@@ -24,6 +24,12 @@ HWND failed(HWND parent, const char* text) {
     return nullptr;
 }
 
+// The window, and the window holding it if it is a child.
+bool windowAndHostStand(HWND window) {
+    if (!IsWindow(window)) return false;
+    return (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) == 0 || IsWindow(GetParent(window));
+}
+
 bool registerSurfaceClass(HINSTANCE instance) {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -47,7 +53,7 @@ bool previewParentGone(HWND parent) {
     // reads its messages): wait a little for it before calling it a failure.
     constexpr DWORD kHostGoneGraceMilliseconds = 500;
     const DWORD start = GetTickCount();
-    while (IsWindow(parent) && IsWindow(GetParent(parent))) {
+    while (windowAndHostStand(parent)) {
         if (GetTickCount() - start >= kHostGoneGraceMilliseconds) return false;
         Sleep(10);
     }

@@ -60,7 +60,11 @@ void destroySaver() {
     releaseSurface(saver.window, saver.dc);
     PostQuitMessage(0);
     if (saver.previewWatch != 0) KillTimer(nullptr, saver.previewWatch);
+    // The frame times stay readable; no handle outlives its window.
+    saver.window = nullptr;
+    saver.dc = nullptr;
     saver.previewWatch = 0;
+    saver.frameTimer = 0;
 }
 
 // The frame: clock, banner, tube, swap. Leaves the surface invalid so that the

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Under the real XScreenSaver daemon, as it runs for a user: activating it starts
+# faldune from the programs: line, faldune draws in the daemon's window, and
+# deactivating it makes faldune exit. The daemon refuses to run hacks as root,
+# so it runs as nobody, with a home of its own.
+source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+command -v xscreensaver >/dev/null || { fail "xscreensaver is not installed"; finish; }
+x11_start
+
+home="$X11_RUN_DIR/home"
+mkdir -p "$home"
+cp "$FALDUNE_X11_BIN" "$home/faldune"
+# What faldune-xscreensaver-setup writes, with the program's path in full: it is not installed here.
+cat >"$home/.xscreensaver" <<CONFIG
+mode:		one
+selected:	0
+fade:		False
+unfade:		False
+lock:		False
+splash:		False
+programs:	GL: "Faldune" $home/faldune --root \n
+CONFIG
+chown -R 65534:65534 "$home"
+chmod 755 "$X11_RUN_DIR"
+
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin "$@"; }
+as_nobody xscreensaver -no-splash >"$X11_RUN_DIR/daemon.log" 2>&1 &
+daemon=$!
+_x11_pids+=("$daemon")
+expect_true "the daemon answers" wait_until 20 eval 'as_nobody xscreensaver-command -time >/dev/null 2>&1'
+
+# The faldune that nobody runs on our display (other displays may have their own).
+hack_pid() {
+    local pid
+    for pid in $(pgrep -u 65534 -x faldune); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid" && return
+    done
+}
+as_nobody xscreensaver-command -activate >/dev/null
+expect_true "activating starts faldune" wait_until 10 eval '[ -n "$(hack_pid)" ]'
+hack=$(hack_pid)
+window=$(tr '\0' '\n' <"/proc/$hack/environ" 2>/dev/null | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+expect_true "with the daemon's window in XSCREENSAVER_WINDOW ($window)" test -n "$window"
+expect_true "faldune draws the tube in it" wait_until 20 picture_lit 0.08 0 0 1024 738
+shot="$X11_RUN_DIR/shot.png"
+screenshot "$shot"
+expect_eq "with the band black above the banner" 0 "$(region_max "$shot" 0 738 1024 10)"
+
+as_nobody xscreensaver-command -deactivate >/dev/null
+expect_true "deactivating makes faldune exit" wait_until 5 eval '! kill -0 "$hack" 2>/dev/null'
+expect_true "and no other faldune is left" eval '[ -z "$(hack_pid)" ]'
+
+as_nobody xscreensaver-command -exit >/dev/null 2>&1
+wait_until 10 eval '! kill -0 "$daemon" 2>/dev/null'
+finish

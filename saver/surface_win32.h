@@ -2,6 +2,8 @@
 // The OpenGL surface: a child window over all of the saver window but the bottom band.
 #include <windows.h>
 
+#include "tube/gl_state.h"  // initGlState, setProjection: the same in every shell
+
 extern HWND surfaceWindow;
 extern HDC surfaceDC;
 extern HPALETTE surfacePalette;
@@ -14,9 +16,6 @@ constexpr const char* kSurfaceErrorCaption = "Error Creating Window";
 // Returns the surface window, or nullptr after showing what failed. The context
 // is current on the calling thread on success.
 HWND createSurface(int x, int y, int width, int height, HWND parent);
-void initGlState();
-void setupLight();
-void setProjection(int width, int height);
 
 // Whether a described pixel format draws through a logical palette.
 bool formatNeedsPalette(const PIXELFORMATDESCRIPTOR& described);

@@ -3,7 +3,7 @@
 #include <X11/Xutil.h>
 #include <cstdlib>
 
-#include "saver/banner_position.h"
+#include "frame/banner_position.h"
 #include "x11/bmp_image.h"
 
 extern const unsigned char bannerBmp[];

@@ -5,6 +5,7 @@
 
 #include "x11/hack_options.h"
 #include "x11/hack_x11.h"
+#include "tube/tube.h"
 
 namespace {
 // Mesa's drawing allocates and frees large blocks every frame; by default glibc
@@ -29,5 +30,5 @@ int main(int argc, char** argv) {
         case ParseOutcome::Run:
             break;
     }
-    return runHack(parsed.options, FrameHooks{drawCoreTubeFrame, nullptr});
+    return runHack(parsed.options, FrameHooks{drawTubeFrame, nullptr});
 }

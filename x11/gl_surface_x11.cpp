@@ -3,7 +3,7 @@
 #include <GL/glx.h>
 #include <cstdio>
 
-#include "frame/gl_state.h"
+#include "tube/gl_state.h"
 
 namespace {
 

@@ -11,14 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "saver/frame_clock.h"
-#include "saver/surface_area.h"
+#include "frame/frame_clock.h"
+#include "frame/surface_area.h"
 #include "saverlib/mouse_tolerance.h"
 #include "settings/settings.h"
-#include "tube/angle_table.h"
-#include "tube/draw_tube.h"
-#include "tube/random.h"
-#include "tube/tube_geometry.h"
+#include "tube/tube.h"
 #include "x11/banner_x11.h"
 #include "x11/fps_text_x11.h"
 #include "x11/frame_pacing.h"
@@ -154,12 +151,8 @@ bool startUp(const HackOptions& options) {
     if (options.showFps) loadFpsText(run.display, saver, run.host.visual);
 
     for (int k = 0; k < SettingCount; ++k) Settings[k].value = options.values[k];
-    computeFractions();
     readClock(&run.startTime);
-    seedRandom(static_cast<std::uint32_t>(run.startTime.seconds));
-    buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
+    startTube(static_cast<std::uint32_t>(run.startTime.seconds));
 
     if (run.host.own) {
         Window root, child;
@@ -180,7 +173,7 @@ void drawFrame(const HackOptions& options, const FrameHooks& hooks) {
     if (options.recordFrames > 0) {
         static std::int64_t recorded = 0;
         if (recorded == 0) recordStart(run.startTime);
-        recordFrame(run.frameTime);
+        recordFrame(run.frameTime, elapsed);
         if (++recorded == options.recordFrames) {
             recordEnd();
             end(0, false);
@@ -199,11 +192,6 @@ void shutDown() {
 }
 
 }  // namespace
-
-void drawCoreTubeFrame(float elapsed) {
-    elapsedSeconds = elapsed;
-    drawTubeFrame();
-}
 
 int runHack(const HackOptions& options, const FrameHooks& hooks) {
     run = Run{};

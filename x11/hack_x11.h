@@ -5,14 +5,12 @@
 #include "x11/hack_options.h"
 
 struct FrameHooks {
-    // Draws one tube frame at `elapsedSeconds` into the current context.
+    // Draws one tube frame at `elapsedSeconds` into the current context: the
+    // core's drawTubeFrame, or a benchmark's variant of it.
     void (*drawTube)(float elapsedSeconds);
     // Called after each frame is shown; false ends the run. May be nullptr.
     bool (*frameShown)();
 };
-
-// The core's own tube frame, immediate mode.
-void drawCoreTubeFrame(float elapsedSeconds);
 
 // Returns the process exit code: 0 after a clean end, 1 if nothing could be shown.
 int runHack(const HackOptions& options, const FrameHooks& hooks);

@@ -4,10 +4,7 @@
 #include <cstdio>
 
 #include "settings/settings.h"
-#include "tube/colour_field.h"
 #include "tube/tube_digest.h"
-#include "tube/tube_geometry.h"
-#include "tube/twist.h"
 
 namespace {
 struct RecordState {
@@ -21,21 +18,17 @@ RecordState record;
 void recordStart(const TimeStamp& start) {
     record.start = start;
     record.frames = 0;
-    std::printf("tube points=%d rings=%d\n", ringPoints, ringCount);
-    std::printf("rates injection=%.9g,%.9g,%.9g relax=%.9g,%.9g,%.9g\n", injectionRate[RedPlane],
-                injectionRate[GreenPlane], injectionRate[BluePlane], relaxRate[RedPlane], relaxRate[GreenPlane],
-                relaxRate[BluePlane]);
+    writeTubeRecord(stdout);
 }
 
-void recordFrame(const TimeStamp& frameTime) {
+void recordFrame(const TimeStamp& frameTime, float elapsedSeconds) {
     if (record.frames == kMaxRecordFrames) return;
     // Readings are whole milliseconds, so the offset is exact.
     record.frameMilliseconds[record.frames] =
         (static_cast<std::int64_t>(frameTime.seconds) - record.start.seconds) * 1000 +
         (frameTime.microseconds - record.start.microseconds) / 1000;
     ++record.frames;
-    std::printf("frame %d t=%.9g phase=%.9g centres=%016" PRIx64 " field=%016" PRIx64 "\n", record.frames,
-                elapsedSeconds, twistPhase, ringCentresDigest(), frontPlanesDigest());
+    writeFrameRecord(stdout, record.frames, elapsedSeconds);
 }
 
 void recordEnd() {

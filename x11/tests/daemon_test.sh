@@ -33,7 +33,7 @@ expect_true "the daemon answers" wait_until 20 eval 'as_nobody xscreensaver-comm
 hack_pid() {
     local pid
     for pid in $(pgrep -u 65534 -x faldune); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid" && return
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxE "DISPLAY=$DISPLAY(\.0)?" && echo "$pid" && return
     done
 }
 as_nobody xscreensaver-command -activate >/dev/null

@@ -1,5 +1,5 @@
 #pragma once
-// The surface's fixed OpenGL state and its projection, the same for every shell.
+// The fixed OpenGL state and the projection the tube is drawn with, the same in every shell.
 // Each needs the surface's context current.
 
 // Smooth shading, depth test, colour material, light 0, perspective hint.

@@ -1,6 +1,9 @@
-#include "frame/gl_state.h"
+#include "tube/gl_state.h"
 
 #include "tube/gl_api.h"
+#if defined(_WIN32) && !defined(CALLBACK)
+#define CALLBACK __stdcall  // the Windows GLU header needs this one more macro of windows.h
+#endif
 #include <GL/glu.h>
 
 void initGlState() {

@@ -89,7 +89,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
         int number = -1;
         for (int k = 0; k < kNumberOptionCount; ++k)
             if (is(numberOptions[k].name)) number = k;
-        const bool takesValue = number >= 0 || is("window-id") || is("visual") || is("record");
+        const bool takesValue = number >= 0 || is("window-id") || is("visual") || is("display") || is("record");
         if (!takesValue) return usage(std::string("unknown option '") + argv[i] + "'");
         if (i + 1 == argc) return usage(std::string("option '") + argv[i] + "' needs a value");
         const char* value = argv[++i];
@@ -102,6 +102,8 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             windowIdGiven = true;
         } else if (is("visual")) {
             options.visual = value;
+        } else if (is("display")) {
+            options.displayName = value;
         } else {
             std::int64_t parsed;
             if (!parseInteger(value, &parsed)) return usage(badValue);
@@ -127,6 +129,7 @@ std::string hackUsage(const char* programName) {
         "  --window              draw in a window of its own (default); input closes it\n"
         "  --root                draw on $XSCREENSAVER_WINDOW, or the root window\n"
         "  --window-id ID        draw in the window ID (decimal or 0x hex); wins over --root\n"
+        "  --display NAME        the X display (default $DISPLAY)\n"
         "  --delay MICROSECONDS  time from one frame's start to the next's (default 16667; 0: no cap)\n"
         "  --fps                 show the frame rate in the band\n"
         "  --install --visual V  accepted for XScreenSaver; the GL visual is chosen by capability\n";

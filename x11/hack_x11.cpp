@@ -199,9 +199,10 @@ int runHack(const HackOptions& options, const FrameHooks& hooks) {
         std::fprintf(stderr, "faldune: cannot catch SIGTERM\n");
         return kExitCannotShow;
     }
-    run.display = XOpenDisplay(nullptr);
+    const char* displayName = options.displayName.empty() ? nullptr : options.displayName.c_str();
+    run.display = XOpenDisplay(displayName);
     if (!run.display) {
-        std::fprintf(stderr, "faldune: cannot open display '%s'\n", XDisplayName(nullptr));
+        std::fprintf(stderr, "faldune: cannot open display '%s'\n", XDisplayName(displayName));
         return kExitCannotShow;
     }
     installXErrorHandler();

@@ -2,28 +2,32 @@
 # Under the real XScreenSaver daemon, as it runs for a user: activating it starts
 # faldune from the programs: line, faldune draws in the daemon's window, and
 # deactivating it makes faldune exit. The daemon refuses to run hacks as root,
-# so it runs as nobody, with a home of its own.
+# so it runs as nobody, with a home of its own and faldune on its PATH (the
+# daemon puts /usr/libexec/xscreensaver, where a package installs it, first).
 source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
 command -v xscreensaver >/dev/null || { fail "xscreensaver is not installed"; finish; }
 x11_start
 
 home="$X11_RUN_DIR/home"
-mkdir -p "$home"
-cp "$FALDUNE_X11_BIN" "$home/faldune"
-# What faldune-xscreensaver-setup writes, with the program's path in full: it is not installed here.
+mkdir -p "$home/bin"
+cp "$FALDUNE_X11_BIN" "$home/bin/faldune"
 cat >"$home/.xscreensaver" <<CONFIG
 mode:		one
-selected:	0
 fade:		False
 unfade:		False
 lock:		False
 splash:		False
-programs:	GL: "Faldune" $home/faldune --root \n
 CONFIG
+# The programs: line comes from the setup helper, at the end of the system's list.
+HOME="$home" sh "${FALDUNE_SOURCE_DIR:?}/x11/faldune-xscreensaver-setup" >/dev/null
+index=$(awk '/^programs:/ { on = 1 } on { n += gsub(/\\n/, "") } on && !/\\$/ { on = 0 } END { print n - 1 }' \
+    "$home/.xscreensaver")
+expect_true "the helper listed Faldune last (entry $index)" grep -q '"Faldune" faldune --root' "$home/.xscreensaver"
+printf 'selected:\t%s\n' "$index" >>"$home/.xscreensaver"
 chown -R 65534:65534 "$home"
 chmod 755 "$X11_RUN_DIR"
 
-as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin "$@"; }
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH="$home/bin:/usr/bin:/bin" "$@"; }
 as_nobody xscreensaver -no-splash >"$X11_RUN_DIR/daemon.log" 2>&1 &
 daemon=$!
 _x11_pids+=("$daemon")

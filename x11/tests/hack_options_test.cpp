@@ -65,8 +65,9 @@ TEST(HackOptions, RunsAsTheArgumentsSay) {
 }
 
 TEST(HackOptions, StockFlagsAreKept) {
-    const ParseResult result = parse({"-fps", "--visual", "0x21", "--record", "30"});
+    const ParseResult result = parse({"-fps", "--visual", "0x21", "--record", "30", "-display", ":5"});
     ASSERT_EQ(result.outcome, ParseOutcome::Run);
+    EXPECT_EQ(result.options.displayName, ":5");
     EXPECT_TRUE(result.options.showFps);
     EXPECT_EQ(result.options.visual, "0x21");
     EXPECT_EQ(result.options.recordFrames, 30);
@@ -108,7 +109,7 @@ TEST(HackOptions, HelpInEitherForm) {
     EXPECT_EQ(parse({"-help"}).outcome, ParseOutcome::Help);
     const std::string usage = hackUsage("faldune");
     for (const char* option : {"--root", "--window-id", "--window", "--delay", "--fps", "--red", "--green", "--blue",
-                               "--x-res", "--y-res", "--colour", "--record", "--help"})
+                               "--x-res", "--y-res", "--colour", "--record", "--display", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

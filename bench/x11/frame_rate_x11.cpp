@@ -1,13 +1,16 @@
 // Frame rate of the X11 front end in its own window: the real program with
 // every frame counted after a second of warm-up. "immediate" draws the tube as
-// the program does; "list" compiles the same frame into a display list and
-// calls it; "clear" only clears and swaps (the floor of this OpenGL stack).
+// the program does; "list" compiles each frame into a display list and calls
+// it; "list-replay" advances the tube as usual but calls a list compiled from
+// the first frame, the rate of sending this much geometry with no per-vertex
+// calls; "clear" only clears and swaps (the floor of this OpenGL stack).
 // "immediate-untuned" is "immediate" with glibc's default heap thresholds.
 //
-//   faldune_frame_rate_x11 immediate|list|clear|immediate-untuned SECONDS [faldune options]
+//   faldune_frame_rate_x11 MODE SECONDS [faldune options]
 //
 // Prints one line: mode, tube size, frames, seconds, frames per second.
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -41,6 +44,20 @@ void drawFromList(float elapsedSeconds) {
     glPopMatrix();
 }
 
+void replayFirstList(float elapsedSeconds) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    advanceTube(elapsedSeconds);
+    if (!frameList) {
+        frameList = glGenLists(1);
+        glNewList(frameList, GL_COMPILE);
+        drawTube();
+        glEndList();
+    }
+    glCallList(frameList);
+    glPopMatrix();
+}
+
 void clearOnly(float) { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 bool countFrame() {
@@ -66,13 +83,15 @@ int main(int argc, char** argv) {
     };
     const Mode modes[] = {{"immediate", drawTubeFrame, true},
                           {"list", drawFromList, true},
+                          {"list-replay", replayFirstList, true},
                           {"clear", clearOnly, true},
                           {"immediate-untuned", drawTubeFrame, false}};
     const Mode* mode = nullptr;
     for (const Mode& candidate : modes)
         if (argc >= 3 && !std::strcmp(argv[1], candidate.name)) mode = &candidate;
     if (!mode) {
-        std::fprintf(stderr, "usage: faldune_frame_rate_x11 immediate|list|clear|immediate-untuned SECONDS [options]\n");
+        std::fprintf(stderr, "usage: faldune_frame_rate_x11 immediate|list|list-replay|clear|immediate-untuned "
+                             "SECONDS [options]\n");
         return 2;
     }
     measureSeconds = std::atof(argv[2]);
@@ -91,7 +110,11 @@ int main(int argc, char** argv) {
     firstCounted = monotonicMicroseconds();
     const int code = runHack(parsed.options, FrameHooks{mode->draw, countFrame});
     const double seconds = static_cast<double>(lastCounted - firstCounted) / 1e6;
-    std::printf("mode=%s tube=%dx%d frames=%ld seconds=%.2f fps=%.1f\n", mode->name, ringPoints, ringCount,
-                framesCounted, seconds, seconds > 0 ? framesCounted / seconds : 0.0);
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    const long framesDrawn = framesCounted + 1;  // about: the warm-up frames count towards the faults too
+    std::printf("mode=%s tube=%dx%d frames=%ld seconds=%.2f fps=%.1f faults/frame~%ld\n", mode->name, ringPoints,
+                ringCount, framesCounted, seconds, seconds > 0 ? framesCounted / seconds : 0.0,
+                framesDrawn > 0 ? usage.ru_minflt / framesDrawn : 0L);
     return code;
 }

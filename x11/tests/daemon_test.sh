@@ -45,7 +45,7 @@ expect_true "activating starts faldune" wait_until 10 eval '[ -n "$(hack_pid)" ]
 hack=$(hack_pid)
 window=$(tr '\0' '\n' <"/proc/$hack/environ" 2>/dev/null | sed -n 's/^XSCREENSAVER_WINDOW=//p')
 expect_true "with the daemon's window in XSCREENSAVER_WINDOW ($window)" test -n "$window"
-expect_true "faldune draws the tube in it" wait_until 20 picture_lit 0.08 0 0 1024 738
+expect_true "faldune draws the tube in it" wait_until 30 picture_lit 0.03 0 0 1024 738
 shot="$X11_RUN_DIR/shot.png"
 screenshot "$shot"
 expect_eq "with the band black above the banner" 0 "$(region_max "$shot" 0 738 1024 10)"

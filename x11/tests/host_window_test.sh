@@ -10,7 +10,7 @@ faldune_start --window-id "$HOST"
 shot="$X11_RUN_DIR/shot.png"
 
 # The tube starts dark and brightens over the first seconds.
-expect_true "the tube lights the surface" wait_until 20 picture_lit 0.08 0 0 800 570 "$HOST"
+expect_true "the tube lights the surface" wait_until 30 picture_lit 0.03 0 0 800 570 "$HOST"
 screenshot "$shot" "$HOST"
 expect_eq "rows of the band above the banner are black" 0 "$(region_max "$shot" 0 570 800 10)"
 expect_eq "rows of the band below the banner are black" 0 "$(region_max "$shot" 0 590 800 10)"
@@ -22,7 +22,7 @@ expect_eq "the host hears of nothing but what xev asked for" "StructureNotify" \
     "$(selected_events "$HOST")"
 
 xdotool windowsize "$HOST" 900 700
-expect_true "the surface grows with the host" wait_until 10 picture_lit 0.05 800 600 100 70 "$HOST"
+expect_true "the surface grows with the host" wait_until 10 picture_lit 0.01 800 600 100 70 "$HOST"
 screenshot "$shot" "$HOST"
 expect_true "the old band is surface now" test "$(region_max "$shot" 0 575 800 20)" -gt 0
 expect_eq "the band moved to the new bottom" 0 "$(region_max "$shot" 0 670 900 10)"

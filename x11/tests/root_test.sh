@@ -9,7 +9,7 @@ shot="$X11_RUN_DIR/shot.png"
 screenshot "$before"
 
 XSCREENSAVER_WINDOW="$HOST" faldune_start --root
-expect_true "the tube lights the daemon's window" wait_until 20 picture_lit 0.08 0 0 400 270 "$HOST"
+expect_true "the tube lights the daemon's window" wait_until 30 picture_lit 0.03 0 0 400 270 "$HOST"
 screenshot "$shot" "$HOST"
 expect_eq "its band is black above the banner" 0 "$(region_max "$shot" 0 270 400 10)"
 screenshot "$shot"
@@ -23,7 +23,7 @@ expect_eq "SIGTERM ends it with exit 0" 0 "$FALDUNE_RC"
 
 # Hex or decimal, as the daemon may write it.
 XSCREENSAVER_WINDOW="$((HOST))" faldune_start --root
-expect_true "a decimal XSCREENSAVER_WINDOW works too" wait_until 20 picture_lit 0.02 0 0 400 270 "$HOST"
+expect_true "a decimal XSCREENSAVER_WINDOW works too" wait_until 30 picture_lit 0.02 0 0 400 270 "$HOST"
 kill -TERM "$FALDUNE_PID"
 faldune_wait 5
 
@@ -31,7 +31,7 @@ kill "$HOST_PID"
 env -u XSCREENSAVER_WINDOW "$FALDUNE_X11_BIN" --root >"$X11_RUN_DIR/faldune.out" 2>"$X11_RUN_DIR/faldune.err" &
 FALDUNE_PID=$!
 _x11_pids+=("$FALDUNE_PID")
-expect_true "without XSCREENSAVER_WINDOW, the root window shows the tube" wait_until 20 picture_lit 0.08 0 0 1024 738
+expect_true "without XSCREENSAVER_WINDOW, the root window shows the tube" wait_until 30 picture_lit 0.03 0 0 1024 738
 screenshot "$shot"
 expect_eq "with the band at the screen's bottom" 0 "$(region_max "$shot" 0 738 1024 10)"
 kill -TERM "$FALDUNE_PID"

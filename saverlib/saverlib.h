@@ -2,7 +2,7 @@
 // What the screen saver library calls in the program, and what it offers it.
 #include <windows.h>
 
-#include "saverlib/mouse_tolerance.h"
+#include "frame/mouse_tolerance.h"
 
 // Supplied by the program.
 LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

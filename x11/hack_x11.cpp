@@ -13,7 +13,7 @@
 
 #include "frame/frame_clock.h"
 #include "frame/surface_area.h"
-#include "saverlib/mouse_tolerance.h"
+#include "frame/mouse_tolerance.h"
 #include "settings/settings.h"
 #include "tube/tube.h"
 #include "x11/banner_x11.h"
@@ -70,6 +70,7 @@ struct Run {
     int pointerX, pointerY;  // where the pointer was when our own window opened
     TimeStamp startTime;
     TimeStamp frameTime;
+    std::int64_t framesRecorded;  // for --record
 };
 Run run;
 
@@ -171,10 +172,9 @@ void drawFrame(const HackOptions& options, const FrameHooks& hooks) {
     swapGlSurface(run.display);
     if (options.showFps) drawFpsText(run.display, run.host.height);
     if (options.recordFrames > 0) {
-        static std::int64_t recorded = 0;
-        if (recorded == 0) recordStart(run.startTime);
+        if (run.framesRecorded == 0) recordStart(run.startTime);
         recordFrame(run.frameTime, elapsed);
-        if (++recorded == options.recordFrames) {
+        if (++run.framesRecorded == options.recordFrames) {
             recordEnd();
             end(0, false);
         }

@@ -4,7 +4,8 @@
 // it; "list-replay" advances the tube as usual but calls a list compiled from
 // the first frame, the rate of sending this much geometry with no per-vertex
 // calls; "clear" only clears and swaps (the floor of this OpenGL stack).
-// "immediate-untuned" is "immediate" with glibc's default heap thresholds.
+// "immediate-untuned" is "immediate" with glibc's default heap thresholds;
+// "immediate-glthread" is "immediate" with Mesa's GL calls handed to a thread of their own.
 //
 //   faldune_frame_rate_x11 MODE SECONDS [faldune options]
 //
@@ -80,12 +81,14 @@ int main(int argc, char** argv) {
         const char* name;
         void (*draw)(float);
         bool tunedHeap;
+        bool glThread;
     };
-    const Mode modes[] = {{"immediate", drawTubeFrame, true},
-                          {"list", drawFromList, true},
-                          {"list-replay", replayFirstList, true},
-                          {"clear", clearOnly, true},
-                          {"immediate-untuned", drawTubeFrame, false}};
+    const Mode modes[] = {{"immediate", drawTubeFrame, true, false},
+                          {"list", drawFromList, true, false},
+                          {"list-replay", replayFirstList, true, false},
+                          {"clear", clearOnly, true, false},
+                          {"immediate-untuned", drawTubeFrame, false, false},
+                          {"immediate-glthread", drawTubeFrame, true, true}};
     const Mode* mode = nullptr;
     for (const Mode& candidate : modes)
         if (argc >= 3 && !std::strcmp(argv[1], candidate.name)) mode = &candidate;
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     measureSeconds = std::atof(argv[2]);
+    if (mode->glThread) setenv("mesa_glthread", "true", 1);  // read when the context is made
     if (mode->tunedHeap) {  // as faldune's main does
         mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);

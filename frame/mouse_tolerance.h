@@ -1,5 +1,6 @@
 #pragma once
-// How far the pointer may drift before a running saver counts it as input.
+// How far the pointer may drift before a running saver counts it as input, in
+// every shell.
 
 // Pixels along either axis from where the pointer was when the saver started.
 constexpr int kMouseMoveTolerance = 4;

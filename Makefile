@@ -18,13 +18,13 @@ run-wine:
 # Builds the Debian package of the X11 front end into build/native/packages/.
 deb:
 	scripts/install-deps.sh
-	cmake -S . -B build/native >/dev/null
-	cmake --build build/native -j --target faldune
+	scripts/configure.sh native
+	cmake --build --preset native -j --target faldune
 	cd build/native && cpack -B packages
 
 # Builds the native build and runs the Google Benchmark suite.
 bench:
 	scripts/install-deps.sh
-	cmake -S . -B build/native >/dev/null
-	cmake --build build/native -j --target faldune_bench
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j --target faldune_bench
 	build/native/bench/faldune_bench

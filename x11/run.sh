@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/native >/dev/null
-cmake --build build/native -j"$(nproc)" --target faldune
+scripts/configure.sh native
+cmake --build --preset native -j"$(nproc)" --target faldune
 program=build/native/x11/faldune
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

@@ -16,6 +16,10 @@ expect_eq "nothing else is installed" "${#expected[@]}" "$(find "$X11_RUN_DIR/ro
 expect_true "the desktop entry runs the installed program" \
     grep -qx 'Exec=/usr/libexec/xscreensaver/faldune --root' "$X11_RUN_DIR/root/usr/share/applications/screensavers/faldune.desktop"
 
+if command -v groff >/dev/null; then
+    expect_eq "the man page renders without warnings" "" "$(groff -man -ww -z "$X11_RUN_DIR/root/usr/share/man/man6/faldune.6" 2>&1)"
+fi
+
 cpack --config "$build/CPackConfig.cmake" -B "$X11_RUN_DIR/deb" >"$X11_RUN_DIR/cpack.log" 2>&1
 expect_eq "cpack makes the Debian package" 0 "$?"
 deb=$(ls "$X11_RUN_DIR"/deb/*.deb 2>/dev/null | head -1)

@@ -58,7 +58,7 @@ faldune_include_root(faldune_resources resources)
 # The core: platform-free, built everywhere; knows nothing of any shell.
 faldune_module(frame CORE)
 faldune_module(settings CORE)
-faldune_module(tube CORE DEPENDS faldune_settings)
+faldune_module(tube CORE DEPENDS faldune_settings faldune_frame)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
 # front end, the fuzzers). Those include from the source tree as a whole:
 # which folders each may include is held by tests/structure/include_graph.py.
@@ -75,7 +75,7 @@ endif()
 
 # The Windows shell. Its plain parts (command line, palette, dialog geometry)
 # build natively too, for their unit tests.
-faldune_module(saverlib DEPENDS faldune_resources WIN32_LIBS user32 gdi32)
+faldune_module(saverlib DEPENDS faldune_frame faldune_resources WIN32_LIBS user32 gdi32)
 faldune_module(saver
     DEPENDS faldune_frame faldune_settings faldune_tube faldune_saverlib faldune_resources
     WIN32_LIBS ${FALDUNE_SETTINGS_STORE} opengl32 glu32 gdi32 user32)

@@ -1,5 +1,5 @@
 // The library's default handling of saver window messages.
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 #include <windowsx.h>
 
@@ -10,8 +10,7 @@ namespace {
 bool cursorMovedFarFromStart(HWND window, LPARAM lParam) {
     POINT cursor = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(window, &cursor);
-    return std::abs(cursor.x - cursorAtStart.x) > kMouseMoveTolerance ||
-           std::abs(cursor.y - cursorAtStart.y) > kMouseMoveTolerance;
+    return movedBeyondTolerance(cursorAtStart.x, cursorAtStart.y, cursor.x, cursor.y);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ CORE = {"frame", "settings", "tube"}
 ALLOWED = {
     "frame": set(),
     "settings": set(),
-    "tube": {"settings"},
-    "saverlib": {"resources"},
+    "tube": {"settings", "frame"},
+    "saverlib": {"frame", "resources"},
     "saver": {"frame", "settings", "tube", "saverlib", "resources"},
     "config_dialog": {"settings", "saverlib", "resources"},
     "x11": {"frame", "settings", "tube"},

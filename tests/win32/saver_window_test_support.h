@@ -5,9 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 namespace saver_test {
 
@@ -30,29 +28,10 @@ inline HWND makeHostWindow(int clientWidth, int clientHeight) {
     return host;
 }
 
-// Dispatches this thread's messages until `done` holds (checked before each
-// message) or `limitMilliseconds` have passed; stops, leaving it queued, at a
-// quit message. Returns whether `done` held.
-inline bool pumpMessagesUntil(const std::function<bool()>& done, DWORD limitMilliseconds) {
-    const DWORD start = GetTickCount();
-    MSG message;
-    while (!done()) {
-        if (GetTickCount() - start >= limitMilliseconds) return false;
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_QUIT) return done();
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-    return true;
-}
-
 // Dispatches this thread's messages until none has arrived for a moment (the
 // queue is idle), for at most `limitMilliseconds`; stops, leaving it queued, at
 // a quit message. A running saver's surface is never idle (each frame leaves it
-// invalid): wait for its frames with pumpMessagesUntil instead.
+// invalid): wait for its frames with pumpUntil instead.
 inline void pumpMessages(DWORD limitMilliseconds) {
     constexpr DWORD kQuietMilliseconds = 20;
     const DWORD start = GetTickCount();
@@ -66,6 +45,25 @@ inline void pumpMessages(DWORD limitMilliseconds) {
             return;
         }
     }
+}
+
+// Dispatches this thread's messages until `done` holds, for at most
+// `milliseconds`; returns whether it held. Stops early at a quit message.
+template <typename Done>
+bool pumpUntil(DWORD milliseconds, Done done) {
+    const DWORD start = GetTickCount();
+    MSG message;
+    while (!done()) {
+        if (GetTickCount() - start >= milliseconds) return false;
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_QUIT) return done();
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else {
+            Sleep(1);
+        }
+    }
+    return true;
 }
 
 // Takes the WM_QUIT waiting in this thread's queue, if any; returns whether one was there.

@@ -9,7 +9,7 @@
 
 #include "resources/resource_ids.h"
 #include "saver/surface_win32.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 #include "saver_window_test_support.h"
 
 namespace {
@@ -191,6 +191,7 @@ TEST(RunScreenSaver, FullScreenWithASaverAlreadyRunningExitsZeroAtOnce) {
 TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {
     HWND host = makeHostWindow(152, 112);
     RECT previewArea = {};
+    HWND surface = nullptr;
     // Frames keep the queue busy with paints, which come before any timer: the
     // host is closed from another thread with a posted message instead, once
     // the saver window stands visible in it (or after 10 s).
@@ -201,6 +202,7 @@ TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {
             if (saver && IsWindowVisible(saver)) break;
         }
         if (saver) GetClientRect(saver, &previewArea);
+        surface = FindWindowExA(saver, nullptr, kSurfaceClassName, nullptr);
         PostMessageA(host, WM_CLOSE, 0, 0);
     });
     const std::string arguments = "/p " + std::to_string(reinterpret_cast<UINT_PTR>(host));
@@ -209,7 +211,8 @@ TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {
     EXPECT_EQ(previewArea.right, 152);
     EXPECT_EQ(previewArea.bottom, 112);
     EXPECT_FALSE(IsWindow(host));
-    EXPECT_FALSE(IsWindow(surfaceWindow));
+    EXPECT_NE(surface, nullptr);
+    EXPECT_FALSE(IsWindow(surface));
 }
 
 int dialogWidth = 0;

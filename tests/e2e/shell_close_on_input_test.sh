@@ -30,7 +30,7 @@ expect_eq "a mouse movement closes the saver with exit code" 0 "$rc"
 start_saver
 screen_settle  # past Wine's input delay: the movement must have been handled before the check
 mouse_move 501 401
-sleep 1.5
+sleep 1.5  # time for a wrong close to happen
 expect_true "a movement of one pixel leaves the saver running" wine_alive "$saver"
 mouse_click 3
 wine_wait "$saver" 10 && rc=0 || rc=$?

@@ -34,7 +34,7 @@ mouse_click 1
 mouse_click 3
 send_key Escape
 mouse_move 240 200
-sleep 1.5
+sleep 1.5  # time for a wrong close to happen
 expect_true "the preview still runs after input" \
     grep -q "hwnd=$saver_window " <<<"$(wine "$FALDUNE_E2E_BIN/list_windows.exe" "$host_window" | tr -d '\r')"
 

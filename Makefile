@@ -1,5 +1,5 @@
 # The two commands of README.md; the work is in scripts/.
-.PHONY: test run bench
+.PHONY: test run bench dist
 
 # Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
 test:
@@ -16,3 +16,7 @@ bench:
 	cmake -S . -B build/native >/dev/null
 	cmake --build build/native -j --target faldune_bench
 	build/native/bench/faldune_bench
+
+# Builds the Windows downloads: build/dist/faldune-setup.exe and build/dist/faldune-VERSION.zip.
+dist:
+	scripts/dist.sh

@@ -9,6 +9,10 @@ set(FALDUNE_WIN32_LINK_OPTIONS
 set(FALDUNE_WIN32_LIBS opengl32 glu32 gdi32 user32 advapi32 kernel32)
 
 set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/resources/faldune.rc")
+# The version resource takes the project's version from a generated header.
+set(FALDUNE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+configure_file("${CMAKE_SOURCE_DIR}/resources/version.h.in" "${FALDUNE_GENERATED_DIR}/faldune_version.h")
+include_directories("${FALDUNE_GENERATED_DIR}")
 
 add_library(faldune_win32 STATIC ${FALDUNE_WIN32_SOURCES})
 target_link_libraries(faldune_win32 PUBLIC faldune_core ${FALDUNE_WIN32_LIBS})
@@ -23,7 +27,9 @@ add_subdirectory(tests/win32)
 # embed changes, for the program and for the Win32 tests alike.
 file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.bmp" "${CMAKE_SOURCE_DIR}/resources/*.ico" "${CMAKE_SOURCE_DIR}/resources/*.h")
+list(APPEND FALDUNE_RESOURCE_INPUTS "${FALDUNE_GENERATED_DIR}/faldune_version.h")
 set_source_files_properties("${FALDUNE_RESOURCE}" DIRECTORY "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests/win32"
     PROPERTIES OBJECT_DEPENDS "${FALDUNE_RESOURCE_INPUTS}")
+include(cmake/dist.cmake)
 add_subdirectory(tests/e2e)
 add_subdirectory(bench/wine)

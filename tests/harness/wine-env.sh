@@ -23,7 +23,15 @@
 #   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
 #   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WINE_TEMPLATE
-# (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24).
+# (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
+# FALDUNE_MONITORS (monitor layout, below).
+#
+# Several monitors: FALDUNE_MONITORS="NAME GEOMETRY OUTPUT;..." lists RandR monitors
+# as `xrandr --setmonitor` takes them, the primary first, e.g. with
+# FALDUNE_SCREEN=1824x768x24:
+#   "LEFT 1024/271x768/203+0+0 screen;RIGHT 800/211x600/158+1024+0 none"
+# wine_env_start then always makes an environment of its own (display, monitors,
+# prefix): Wine reads the layout only when the prefix's wineserver starts.
 #
 # Functions (return codes, not output, report success unless noted):
 #   wine_env_start / wine_env_stop
@@ -128,6 +136,24 @@ _wine_env_template() {
     _wine_env_template_dir="$template"
 }
 
+# Sets up FALDUNE_MONITORS on the display (kept by Xvfb's -noreset after the
+# xrandr client leaves), and makes the prefix see them through Xinerama instead of
+# RandR outputs, before its wineserver starts for good.
+_wine_env_monitors() {
+    local spec specs count
+    IFS=';' read -ra specs <<<"$FALDUNE_MONITORS"
+    for spec in "${specs[@]}"; do
+        # shellcheck disable=SC2086
+        xrandr --setmonitor $spec >/dev/null || { _wine_env_log "xrandr --setmonitor $spec failed"; return 1; }
+    done
+    count=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
+    [ "$count" = "${#specs[@]}" ] || { _wine_env_log "the display shows $count monitors, not ${#specs[@]}"; return 1; }
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
+    wineserver -k >/dev/null 2>&1
+    timeout 10 wineserver -w >/dev/null 2>&1
+    return 0
+}
+
 wine_env_make_prefix() {
     wine_env_paths
     _wine_env_template || return 1
@@ -136,7 +162,7 @@ wine_env_make_prefix() {
 
 wine_env_start() {
     wine_env_paths
-    if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
+    if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -z "${FALDUNE_MONITORS:-}" ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
         xdpyinfo >/dev/null 2>&1; then
         trap '_wine_env_exit' EXIT
         trap 'exit 130' INT TERM
@@ -151,6 +177,7 @@ wine_env_start() {
     _wine_env_template || return 1
     wine_env_make_prefix "$FALDUNE_RUN_DIR/prefix" || return 1
     export WINEPREFIX="$FALDUNE_RUN_DIR/prefix"
+    [ -z "${FALDUNE_MONITORS:-}" ] || _wine_env_monitors || return 1
     wineserver -p || return 1
     # The first Wine program of a prefix starts its service processes, which
     # keep the standard handles they inherit: start them here with none, so no

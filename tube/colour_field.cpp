@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "saver/frame_clock.h"
 #include "settings/settings.h"
 #include "tube/colour_relax.h"
 #include "tube/random.h"
@@ -75,7 +74,7 @@ void initColourRates() {
     }
 }
 
-void stepColourField() {
+void stepColourField(float elapsedSeconds) {
     const int points = ringPoints;
     const int rings = ringCount;
     if (points < 1) return;  // no tube set up yet

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "gl_recorder.h"
-#include "tube/draw_tube.h"
 #include "tube_test_support.h"
 
 extern "C" {
@@ -70,16 +69,15 @@ TEST(NoAllocation, CountingSeesAnAllocation) {
 }
 
 TEST(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
-    startTube(1700000000, {150, 150, 150, 150, 150, 75});
+    startFreshTube(1700000000, {150, 150, 150, 150, 150, 75});
     const long seen = allocationsDuring([] {
         for (int frame = 0; frame < 300; ++frame) {
-            elapsedSeconds = frame * 0.016f;
+            const float elapsedSeconds = frame * 0.016f;
             glRecorderReset();
-            stepColourField();
-            twistTube();
+            advanceTube(elapsedSeconds);
             drawTube();
             glRecorderReset();
-            drawTubeFrame();
+            drawTubeFrame(elapsedSeconds);
         }
     });
     EXPECT_EQ(seen, 0);
@@ -88,10 +86,7 @@ TEST(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
 TEST(NoAllocation, SettingUpTheTubeAllocatesNothing) {
     useSliders(kDefaultSliders);
     const long seen = allocationsDuring([] {
-        seedRandom(5);
-        buildAngleTable();
-        buildBaseCircle();
-        setUpTube();
+        startTube(5);
     });
     EXPECT_EQ(seen, 0);
 }

@@ -1,8 +1,6 @@
-#include "saver/frame_clock.h"
+#include "frame/frame_clock.h"
 
 #include <chrono>
-
-float elapsedSeconds = 0.0f;
 
 int readClock(TimeStamp* stamp) {
     using namespace std::chrono;

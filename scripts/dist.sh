@@ -11,7 +11,8 @@ else
     cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 fi
 cmake --build build/win -j"$(nproc)" --target faldune_dist
+version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' build/win/generated/faldune_version.h)
 rm -rf build/dist
 mkdir -p build/dist
-cp build/win/dist/faldune-setup.exe build/win/dist/faldune-*.zip build/dist/
+cp build/win/dist/faldune-setup.exe "build/win/dist/faldune-$version.zip" build/dist/
 ls -l build/dist

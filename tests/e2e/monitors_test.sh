@@ -56,7 +56,6 @@ run_layout() {
     local name monitors primary_x second rc
     IFS='|' read -r name monitors primary_x second <<<"$1"
     export FALDUNE_SCREEN=1824x768x24 FALDUNE_MONITORS="$monitors"
-    unset FALDUNE_WINE_ENV
     wine_env_start || { echo "FAIL: no environment"; exit 1; }
     IFS=, read -r left top right bottom <<<"$second"
     # The second monitor in Windows coordinates: the primary's corner is (0, 0).

@@ -24,14 +24,17 @@
 #   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WINE_TEMPLATE
 # (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
-# FALDUNE_MONITORS (monitor layout, below).
+# FALDUNE_XVFB_ARGS (more arguments for Xvfb, split at blanks, e.g. "-extension GLX"
+# for a display without OpenGL), FALDUNE_MONITORS (monitor layout, below). A running
+# environment is reused only if it was started with the same FALDUNE_SCREEN,
+# FALDUNE_XVFB_ARGS and FALDUNE_MONITORS; otherwise the script gets a display and
+# prefix of its own.
 #
 # Several monitors: FALDUNE_MONITORS="NAME GEOMETRY OUTPUT;..." lists RandR monitors
 # as `xrandr --setmonitor` takes them, the primary first, e.g. with
 # FALDUNE_SCREEN=1824x768x24:
 #   "LEFT 1024/271x768/203+0+0 screen;RIGHT 800/211x600/158+1024+0 none"
-# wine_env_start then always makes an environment of its own (display, monitors,
-# prefix): Wine reads the layout only when the prefix's wineserver starts.
+# Wine reads the layout only when the prefix's wineserver starts.
 #
 # Functions (return codes, not output, report success unless noted):
 #   wine_env_start / wine_env_stop
@@ -92,7 +95,9 @@ _wine_env_start_xvfb() {
     for attempt in $(seq 1 40); do
         display=$(( 100 + (RANDOM % 800) ))
         [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] && continue
-        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset >"$FALDUNE_RUN_DIR/xvfb.log" 2>&1 &
+        # shellcheck disable=SC2086  # the extra arguments are split on purpose
+        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset ${FALDUNE_XVFB_ARGS:-} \
+            >"$FALDUNE_RUN_DIR/xvfb.log" 2>&1 &
         pid=$!
         for i in $(seq 1 100); do
             kill -0 "$pid" 2>/dev/null || break
@@ -160,10 +165,15 @@ wine_env_make_prefix() {
     cp -a "$_wine_env_template_dir" "$1"
 }
 
+# What the display is made of; an environment serves only scripts asking for the same.
+_wine_env_display_setup() {
+    echo "screen=${FALDUNE_SCREEN:-1024x768x24} xvfb=${FALDUNE_XVFB_ARGS:-} monitors=${FALDUNE_MONITORS:-}"
+}
+
 wine_env_start() {
     wine_env_paths
-    if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -z "${FALDUNE_MONITORS:-}" ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
-        xdpyinfo >/dev/null 2>&1; then
+    if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
+        [ "${FALDUNE_DISPLAY_SETUP:-}" = "$(_wine_env_display_setup)" ] && xdpyinfo >/dev/null 2>&1; then
         trap '_wine_env_exit' EXIT
         trap 'exit 130' INT TERM
         return 0
@@ -174,6 +184,7 @@ wine_env_start() {
     trap '_wine_env_exit' EXIT
     trap 'exit 130' INT TERM
     _wine_env_start_xvfb || return 1
+    export FALDUNE_DISPLAY_SETUP="$(_wine_env_display_setup)"
     _wine_env_template || return 1
     wine_env_make_prefix "$FALDUNE_RUN_DIR/prefix" || return 1
     export WINEPREFIX="$FALDUNE_RUN_DIR/prefix"

@@ -121,6 +121,20 @@ Section "Uninstall"
         DeleteRegKey /ifempty HKCU "${VENDOR_KEY}"
     ${EndIf}
 
-    Delete "$INSTDIR\${UNINSTALLER_NAME}"
-    RMDir "$INSTDIR"
+    ; This runs from a copy in %TEMP%, which can start before the uninstaller it
+    ; was copied from has exited and freed its file: retry for up to 5 seconds.
+    StrCpy $1 0
+    ${Do}
+        Delete "$INSTDIR\${UNINSTALLER_NAME}"
+        ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+            ${Break}
+        ${EndIf}
+        IntOp $1 $1 + 1
+        ${If} $1 >= 50
+            Delete /REBOOTOK "$INSTDIR\${UNINSTALLER_NAME}"
+            ${Break}
+        ${EndIf}
+        Sleep 100
+    ${Loop}
+    RMDir /REBOOTOK "$INSTDIR"
 SectionEnd

@@ -44,6 +44,7 @@ quiet_uninstall() {
     wine_run 60 cmd /c 'C:\uninstall-faldune.bat' || { fail "the uninstall command failed"; return 1; }
     uninstalled() { [ ! -e "$(saver_file)" ] && [ ! -e "$(uninstaller_file)" ] && ! key_exists "$uninstall_key"; }
     expect_true "the saver, its Add/Remove entry and the uninstaller are removed" wait_until 30 uninstalled
+    uninstalled || ls -l "$(saver_file)" "$(uninstaller_file)" 2>&1 | sed 's/^/  left: /'
     expect_false "the uninstaller's folder is removed" test -d "$(drive_c "Program Files/Faldune")"
 }
 

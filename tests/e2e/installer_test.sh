@@ -32,6 +32,8 @@ saver_file() { drive_c windows/system32/faldune.scr; }
 uninstaller_file() { drive_c "Program Files/Faldune/uninstall.exe"; }
 
 install() { wine_run 60 "$1" /S "${@:2}"; }
+uninstalled() { [ ! -e "$(saver_file)" ] && [ ! -e "$(uninstaller_file)" ] && ! key_exists "$uninstall_key"; }
+saver_shown() { windows_list | grep -q 'visible=1 topmost=1 rect=0,0,1024,768 .*class="Faldune Saver Window"'; }
 
 # Runs the entry's QuietUninstallString as Add/Remove Programs would, plus any
 # extra switches. Wine quotes arguments with spaces, so the command line goes
@@ -42,9 +44,8 @@ quiet_uninstall() {
     command=$(reg32_query "$uninstall_key" QuietUninstallString) || { fail "no QuietUninstallString"; return 1; }
     printf '%s %s\r\n' "$command" "$*" >"$(drive_c uninstall-faldune.bat)"
     wine_run 60 cmd /c 'C:\uninstall-faldune.bat' || { fail "the uninstall command failed"; return 1; }
-    uninstalled() { [ ! -e "$(saver_file)" ] && [ ! -e "$(uninstaller_file)" ] && ! key_exists "$uninstall_key"; }
     expect_true "the saver, its Add/Remove entry and the uninstaller are removed" wait_until 30 uninstalled
-    uninstalled || ls -l "$(saver_file)" "$(uninstaller_file)" 2>&1 | sed 's/^/  left: /'
+    uninstalled || stat -c '  left: %n' "$(saver_file)" "$(uninstaller_file)" 2>/dev/null
     expect_false "the uninstaller's folder is removed" test -d "$(drive_c "Program Files/Faldune")"
 }
 
@@ -75,7 +76,6 @@ row_fresh() {
     local saver
     wine_start "$(reg_query "$desktop" SCRNSAVE.EXE)" /s
     saver=$WINE_PID
-    saver_shown() { windows_list | grep -q 'visible=1 topmost=1 rect=0,0,1024,768 .*class="Faldune Saver Window"'; }
     expect_true "the installed saver runs full screen" wait_until 20 saver_shown
     screen_settle
     send_key Escape
@@ -141,7 +141,7 @@ run_row() {
     wine_env_stop
     wineserver -k
     timeout 10 wineserver -w
-    [ "$_e2e_failures" = 0 ]
+    e2e_ok
 }
 
 rows=(fresh noactivate upgrade purge othersaver)

@@ -88,7 +88,7 @@ run_layout() {
     mouse_move $((inside_x + 60)) $((inside_y + 40))
     wine_wait "$saver" 10 && rc=0 || rc=$?
     expect_eq "a mouse movement over the second monitor closes the saver with exit code" 0 "$rc"
-    [ "$_e2e_failures" = 0 ]
+    e2e_ok
 }
 
 declare -A layout_pids=()

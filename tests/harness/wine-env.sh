@@ -65,7 +65,8 @@
 #                                 "hwnd=.. pid=.. visible=0|1 topmost=0|1 rect=L,T,R,B class=".." title=".."
 #   screen_settle                 sleeps the ~4 s after a start during which Wine delays input
 #   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / expect_false WHAT COMMAND... / e2e_finish
-#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure)
+#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure;
+#                                 e2e_ok tells whether none failed so far, e.g. in a subshell running one row)
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
@@ -340,6 +341,7 @@ fail() { echo "FAIL: $*"; _e2e_failures=$((_e2e_failures + 1)); }
 expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
 expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 expect_false() { local what=$1; shift; if "$@"; then fail "$what"; else pass "$what"; fi; }
+e2e_ok() { [ "$_e2e_failures" -eq 0 ]; }
 e2e_finish() {
     if [ "$_e2e_failures" -ne 0 ]; then echo "$_e2e_failures check(s) failed"; exit 1; fi
     exit 0

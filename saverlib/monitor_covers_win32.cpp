@@ -4,7 +4,7 @@
 
 #include <windowsx.h>
 
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 namespace {
 

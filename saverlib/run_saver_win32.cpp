@@ -2,7 +2,7 @@
 #include "saverlib/command_line.h"
 #include "saverlib/dpi_awareness_win32.h"
 #include "saverlib/monitor_covers_win32.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 #include "resources/resource_ids.h"
 

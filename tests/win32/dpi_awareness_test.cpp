@@ -9,7 +9,7 @@
 
 #include "saver_window_test_support.h"
 #include "saverlib/dpi_awareness_win32.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 namespace {
 

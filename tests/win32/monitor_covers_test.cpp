@@ -8,7 +8,7 @@
 #include "pixels.h"
 #include "saver_window_test_support.h"
 #include "saverlib/monitor_covers_win32.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 namespace {
 

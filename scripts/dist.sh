@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make dist: builds faldune.scr (the windows preset, build/win), then build/dist/faldune-setup.exe (NSIS) and
-# build/dist/faldune-VERSION.zip (faldune.scr and a read-me).
+# make dist: builds faldune.scr (the windows preset, build/win), then
+# build/dist/faldune-setup.exe (NSIS) and build/dist/faldune-VERSION.zip
+# (faldune.scr and a read-me).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

@@ -141,6 +141,7 @@ run_row() {
     wine_env_stop
     wineserver -k
     timeout 10 wineserver -w
+    rm -rf "$WINEPREFIX"
     e2e_ok
 }
 

@@ -20,7 +20,7 @@ ALLOWED = {
     "frame": set(),
     "settings": set(),
     "tube": {"settings", "frame"},
-    "saverlib": {"resources"},
+    "saverlib": {"frame", "resources"},
     "saver": {"frame", "settings", "tube", "saverlib", "resources"},
     "config_dialog": {"settings", "saverlib", "resources"},
     "x11": {"frame", "settings", "tube"},

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The build matrix: the animation must compute the same bits whatever the build
+# type, compiler or target. Builds faldune-sim with its golden tests in every
+# native build below, and the Windows build's golden tests in two build types,
+# all in parallel under build/matrix/, then runs every recorded golden run in
+# each (the Windows ones under Wine, through tests/harness/wine-exec.sh).
+# Exits non-zero if any build fails or any run differs.
+#
+#   scripts/check-builds.sh [NAME...]    only the named builds (default: all)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+gcc=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+windows=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
+declare -A options=(
+    [gcc-debug]="${gcc[*]} -DCMAKE_BUILD_TYPE=Debug"
+    [gcc-relwithdebinfo]="${gcc[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+    [gcc-release]="${gcc[*]} -DCMAKE_BUILD_TYPE=Release"
+    [gcc-minsizerel]="${gcc[*]} -DCMAKE_BUILD_TYPE=MinSizeRel"
+    [gcc-release-native]="${gcc[*]} -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-march=native"
+    [clang-debug]="${clang[*]} -DCMAKE_BUILD_TYPE=Debug"
+    [clang-release]="${clang[*]} -DCMAKE_BUILD_TYPE=Release"
+    [windows-relwithdebinfo]="${windows[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+    [windows-release]="${windows[*]} -DCMAKE_BUILD_TYPE=Release"
+)
+all=(gcc-debug gcc-relwithdebinfo gcc-release gcc-minsizerel gcc-release-native clang-debug clang-release
+     windows-relwithdebinfo windows-release)
+names=("${@:-${all[@]}}")
+
+matrix=build/matrix
+mkdir -p "$matrix"
+jobs=$(nproc)
+
+# Configures and builds one entry; its output goes to build/matrix/NAME.log.
+build_one() {
+    local name=$1 dir=$matrix/$1 target=faldune_golden_tests
+    [[ $name == windows-* ]] && target=faldune_win32_golden_tests
+    # shellcheck disable=SC2086  # the options are words
+    cmake -S . -B "$dir" ${options[$name]} && cmake --build "$dir" -j"$jobs" --target "$target"
+}
+
+# Runs one entry's golden tests.
+run_one() {
+    local name=$1 dir=$matrix/$1
+    if [[ $name == windows-* ]]; then
+        tests/harness/wine-exec.sh "$dir/tests/win32/faldune_win32_golden_tests.exe"
+    else
+        "$dir/tests/native/faldune_golden_tests"
+    fi
+}
+
+started=$SECONDS
+declare -A pids
+for name in "${names[@]}"; do
+    [ -n "${options[$name]:-}" ] || { echo "check-builds: no build named '$name'" >&2; exit 2; }
+    build_one "$name" >"$matrix/$name.log" 2>&1 &
+    pids[$name]=$!
+done
+
+status=0
+declare -A built
+for name in "${names[@]}"; do
+    if wait "${pids[$name]}"; then
+        built[$name]=1
+    else
+        echo "-- $name: build FAILED"
+        tail -n 30 "$matrix/$name.log"
+        status=1
+    fi
+done
+echo "-- matrix built in $((SECONDS - started)) s"
+
+for name in "${names[@]}"; do
+    [ -n "${built[$name]:-}" ] || continue
+    if run_one "$name" >>"$matrix/$name.log" 2>&1; then
+        echo "-- $name: every golden run matches"
+    else
+        echo "-- $name: golden runs DIFFER"
+        grep -E '^\[  FAILED|Failure|expected|Skipped|SKIPPED' "$matrix/$name.log" | head -n 30
+        status=1
+    fi
+done
+echo "-- matrix done in $((SECONDS - started)) s"
+exit "$status"

@@ -5,13 +5,10 @@
 
 #include <cstring>
 
-#include "saver/frame_clock.h"
 #include "settings/settings.h"
-#include "tube/angle_table.h"
 #include "tube/colour_field.h"
 #include "tube/colour_relax.h"
-#include "tube/draw_tube.h"
-#include "tube/random.h"
+#include "tube/tube.h"
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
 
@@ -21,24 +18,16 @@ void setUpSquareTube(int size) {
     const std::int32_t resolution = (size - 30) * 150 / 120;
     const std::int32_t values[SettingCount] = {150, 150, 150, resolution, resolution, 75};
     for (int k = 0; k < SettingCount; ++k) Settings[k].value = values[k];
-    computeFractions();
-    std::memset(&colourField, 0, sizeof colourField);
-    seedRandom(1700000000);
-    buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
-    for (int frame = 0; frame < 300; ++frame) {
-        elapsedSeconds = frame * 0.016f;
-        stepColourField();
-    }
+    resetTubeState();
+    startTube(1700000000);
+    for (int frame = 0; frame < 300; ++frame) stepColourField(frame * 0.016f);
 }
 
 void BM_StepColourField(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
     int frame = 300;
     for (auto _ : state) {
-        elapsedSeconds = (frame++ % 4000) * 0.016f;
-        stepColourField();
+        stepColourField((frame++ % 4000) * 0.016f);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 3 * ringPoints * ringCount);
@@ -91,15 +80,14 @@ void BM_TwistTube(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
     int frame = 0;
     for (auto _ : state) {
-        elapsedSeconds = (frame++ % 4000) * 0.016f;
-        twistTube();
+        twistTube((frame++ % 4000) * 0.016f);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_DrawTube(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
-    twistTube();
+    twistTube(0.0f);
     for (auto _ : state) drawTube();
     state.SetItemsProcessed(state.iterations() * (ringCount - 1) * (2 * ringPoints + 2));
 }
@@ -108,8 +96,7 @@ void BM_DrawTubeFrame(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
     int frame = 300;
     for (auto _ : state) {
-        elapsedSeconds = (frame++ % 4000) * 0.016f;
-        drawTubeFrame();
+        drawTubeFrame((frame++ % 4000) * 0.016f);
     }
 }
 }  // namespace

@@ -1,8 +1,7 @@
 #include "saver/banner_win32.h"
 
+#include "frame/banner_position.h"
 #include "resources/resource_ids.h"
-#include "saver/banner_position.h"
-#include "saver/frame_clock.h"
 #include "saver/saver_window_win32.h"
 
 float bannerAreaWidth = 0.0f;

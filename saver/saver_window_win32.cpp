@@ -9,16 +9,14 @@
 #include "saver/surface_win32.h"
 #include "saverlib/saverlib.h"
 #include "settings/settings.h"
-#include "tube/angle_table.h"
-#include "tube/draw_tube.h"
-#include "tube/random.h"
-#include "tube/tube_geometry.h"
+#include "tube/tube.h"
 
 HWND saverWindow = nullptr;
 HDC saverDC = nullptr;
 UINT_PTR frameTimer = 0;
 TimeStamp startTime = {0, 0};
 TimeStamp frameTime = {0, 0};
+float elapsedSeconds = 0.0f;
 
 namespace {
 
@@ -42,12 +40,8 @@ void createSaver(HWND window) {
     setProjection(area.width, area.height);
     loadBanner();
     loadSettings();
-    computeFractions();
-    readClock(&startTime);
-    seedRandom(static_cast<std::uint32_t>(startTime.seconds));
-    buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
+    readClock(&startTime);  // after the settings are read
+    startTube(static_cast<std::uint32_t>(startTime.seconds));
 }
 
 void destroySaver() {
@@ -67,7 +61,7 @@ void drawFrame() {
     readClock(&frameTime);
     elapsedSeconds = secondsBetween(startTime, frameTime);
     drawBanner();
-    drawTubeFrame();
+    drawTubeFrame(elapsedSeconds);
     SwapBuffers(surfaceDC);
 }
 

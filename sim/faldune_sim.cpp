@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "saver/frame_clock.h"
+#include "frame/frame_clock.h"
 #include "settings/settings.h"
-#include "tube/angle_table.h"
-#include "tube/colour_field.h"
-#include "tube/random.h"
+#include "tube/tube.h"
 #include "tube/tube_digest.h"
-#include "tube/tube_geometry.h"
-#include "tube/twist.h"
 
 namespace {
 
@@ -150,27 +146,17 @@ int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
 
     for (int k = 0; k < SettingCount; ++k) Settings[k].value = options.values[k];
-    computeFractions();
 
-    // The creation sequence: seed with the start's whole seconds, then the tube.
+    // The creation sequence: seed with the start's whole seconds.
     const TimeStamp start = clockReading(options.startMilliseconds);
-    seedRandom(static_cast<std::uint32_t>(start.seconds));
-    buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
-
-    std::printf("tube points=%d rings=%d\n", ringPoints, ringCount);
-    std::printf("rates injection=%.9g,%.9g,%.9g relax=%.9g,%.9g,%.9g\n", injectionRate[RedPlane],
-                injectionRate[GreenPlane], injectionRate[BluePlane], relaxRate[RedPlane], relaxRate[GreenPlane],
-                relaxRate[BluePlane]);
+    startTube(static_cast<std::uint32_t>(start.seconds));
+    writeTubeRecord(stdout);
 
     int frame = 0;
     for (std::int64_t offset : options.frameOffsets) {
-        elapsedSeconds = secondsBetween(start, clockReading(options.startMilliseconds + offset));
-        stepColourField();
-        twistTube();
-        std::printf("frame %d t=%.9g phase=%.9g centres=%016" PRIx64 " field=%016" PRIx64 "\n", ++frame,
-                    elapsedSeconds, twistPhase, ringCentresDigest(), frontPlanesDigest());
+        const float elapsedSeconds = secondsBetween(start, clockReading(options.startMilliseconds + offset));
+        advanceTube(elapsedSeconds);
+        writeFrameRecord(stdout, ++frame, elapsedSeconds);
     }
 
     if (options.dumpPath && !writeDump(options.dumpPath)) {

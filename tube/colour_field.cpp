@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "numeric/round_to_float.h"
-#include "saver/frame_clock.h"
 #include "settings/settings.h"
 #include "tube/colour_relax.h"
 #include "tube/random.h"
@@ -77,7 +76,7 @@ void initColourRates() {
     }
 }
 
-void stepColourField() {
+void stepColourField(float elapsedSeconds) {
     const int points = ringPoints;
     const int rings = ringCount;
     if (points < 1) return;  // no tube set up yet

@@ -21,5 +21,6 @@ extern float relaxRate[ColourComponentCount];
 // Draws the six rates from the next nine Random values.
 void initColourRates();
 
-// One step: injection, relaxation into the back planes, shift by one ring.
-void stepColourField();
+// One step at `elapsedSeconds`: injection, relaxation into the back planes,
+// shift by one ring.
+void stepColourField(float elapsedSeconds);

@@ -1,9 +1,8 @@
-#include "tube/draw_tube.h"
-
+// The tube in OpenGL immediate mode.
 #include "tube/colour_field.h"
 #include "tube/gl_api.h"
+#include "tube/tube.h"
 #include "tube/tube_geometry.h"
-#include "tube/twist.h"
 
 namespace {
 // Ring point `point` of ring `ring`: colour from row point, column ring; depth negated
@@ -18,11 +17,10 @@ inline void emitVertex(int ring, int point) {
 }
 }  // namespace
 
-void drawTubeFrame() {
+void drawTubeFrame(float elapsedSeconds) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    stepColourField();
-    twistTube();
+    advanceTube(elapsedSeconds);
     drawTube();
     glPopMatrix();
 }

@@ -1,6 +1,9 @@
 #include "tube/tube_digest.h"
 
+#include <cinttypes>
 #include <cstring>
+
+#include "tube/twist.h"
 
 namespace {
 struct Fnv1a {
@@ -29,4 +32,16 @@ std::uint64_t frontPlanesDigest() {
     Fnv1a fnv;
     forEachFrontCell([&](float value) { fnv.add(value); });
     return fnv.hash;
+}
+
+void writeTubeRecord(std::FILE* out) {
+    std::fprintf(out, "tube points=%d rings=%d\n", ringPoints, ringCount);
+    std::fprintf(out, "rates injection=%.9g,%.9g,%.9g relax=%.9g,%.9g,%.9g\n", injectionRate[RedPlane],
+                 injectionRate[GreenPlane], injectionRate[BluePlane], relaxRate[RedPlane], relaxRate[GreenPlane],
+                 relaxRate[BluePlane]);
+}
+
+void writeFrameRecord(std::FILE* out, int frame, float elapsedSeconds) {
+    std::fprintf(out, "frame %d t=%.9g phase=%.9g centres=%016" PRIx64 " field=%016" PRIx64 "\n", frame,
+                 elapsedSeconds, twistPhase, ringCentresDigest(), frontPlanesDigest());
 }

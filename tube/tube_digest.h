@@ -2,6 +2,7 @@
 // Digests of the animation's state, for reproducing and comparing runs: FNV-1a
 // (64 bits) over the little-endian bytes of the floats.
 #include <cstdint>
+#include <cstdio>
 
 #include "tube/colour_field.h"
 
@@ -19,3 +20,13 @@ void forEachFrontCell(Visit visit) {
         for (int j = 0; j < ringPoints; ++j)
             for (int c = 0; c <= ringCount; ++c) visit(colourField.frontPlanes[p][j][c]);
 }
+
+// The run's record, one line each, as faldune-sim prints it:
+//   tube points=P rings=N
+//   rates injection=R,G,B relax=R,G,B
+// written once after startTube.
+void writeTubeRecord(std::FILE* out);
+
+//   frame F t=T phase=D centres=HEX field=HEX
+// written after frame number `frame` (from 1) advanced the tube at `elapsedSeconds`.
+void writeFrameRecord(std::FILE* out, int frame, float elapsedSeconds);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "saver/frame_clock.h"
 #include "tube/tube_geometry.h"
 
 float twistPhase = 0.0f;
@@ -17,7 +16,7 @@ int wrapDegrees(int degrees) {
 }
 }  // namespace
 
-void twistTube() {
+void twistTube(float elapsedSeconds) {
     // Winding per ring in degrees, -10..10; kept in double.
     const double amplitude = 10.0 * std::sin(static_cast<double>(elapsedSeconds) * kRadiansPerThreeDegrees);
     const double phase = twistPhase;

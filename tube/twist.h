@@ -4,4 +4,5 @@
 // Whole degrees, -359..359, accumulated from frame to frame.
 extern float twistPhase;
 
-void twistTube();
+// Ring centres for a frame at `elapsedSeconds`; then the phase moves on.
+void twistTube(float elapsedSeconds);

@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/frame_clock.h"
 #include "saver/banner_win32.h"
-#include "saver/frame_clock.h"
 #include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
 #include "saverlib/saverlib.h"
 #include "tube/colour_field.h"
+#include "tube/tube.h"
 #include "tube/tube_geometry.h"
-#include "tube/twist.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ void arraysFrame() {
     drawBanner();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    stepColourField();
-    twistTube();
+    advanceTube(elapsedSeconds);
     drawTubeWithArrays();
     glPopMatrix();
     SwapBuffers(surfaceDC);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "saver/banner_position.h"
+#include "frame/banner_position.h"
 
 namespace {
 

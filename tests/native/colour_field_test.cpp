@@ -50,21 +50,21 @@ std::vector<Cell> neighbourhood(int j, int c) {
 // A 30 x 30 tube with an empty red plane, no injections, t = 0 and the given
 // YRes fraction; the red neighbourhood of (5, 11) set to `values`, in summing order.
 float relaxedRed(const std::vector<float>& values, float yFraction) {
-    startTube(kSeed, kNoColour);
+    startFreshTube(kSeed, kNoColour);
     fraction[YRes] = yFraction;
     const std::vector<Cell> cells = neighbourhood(5, 10);
     for (std::size_t k = 0; k < cells.size(); ++k) front[RedPlane][cells[k].row][cells[k].column] = values[k];
-    stepColourField();
+    stepColourField(0.0f);
     return front[RedPlane][5][10];
 }
 constexpr float kDivisorEight = 1.5f;  // 8.9 - 0.6 x 1.5: the divisor is exactly 8 at t = 0
 }  // namespace
 
 TEST(ColourField, FirstStepPoursPointByPointRedGreenBlueUnderBound10) {
-    startTube(kSeed, tubeOf(75, 75, 150, 75, 30));
+    startFreshTube(kSeed, tubeOf(75, 75, 150, 75, 30));
     ASSERT_EQ(ringPoints, 90);
     const int n = ringCount;
-    stepColourField();
+    stepColourField(0.0f);
     for (int j = 0; j < ringPoints; ++j)
         for (int p = 0; p < ColourComponentCount; ++p) {
             SCOPED_TRACE(testing::Message() << "point " << j << " component " << p);
@@ -75,9 +75,9 @@ TEST(ColourField, FirstStepPoursPointByPointRedGreenBlueUnderBound10) {
 
 TEST(ColourField, StepDraws3RandomValuesPerRingPoint) {
     for (std::int32_t xRes : {0, 75, 150}) {
-        startTube(kSeed, tubeOf(xRes, 75));
+        startFreshTube(kSeed, tubeOf(xRes, 75));
         SCOPED_TRACE(testing::Message() << ringPoints << " points");
-        stepColourField();
+        stepColourField(0.0f);
         EXPECT_EQ(Random(), randomValueAfterSeed(kSeed, 9 + 3 * ringPoints + 1));
     }
 }
@@ -95,15 +95,14 @@ TEST(ColourField, DivisorAtTimeZeroIsSetByYRes) {
 }
 
 TEST(ColourField, BoundComesFromEComparedWith1BeforeRounding) {
-    startTube(kSeed, tubeOf(0, 75, 150, 150, 150));
+    startFreshTube(kSeed, tubeOf(0, 75, 150, 150, 150));
     ASSERT_EQ(ringPoints, 30);
     // Red: E = 0.99999998 in double, 1.0 as a float: still below 1, so bound 10.
     injectionRate[RedPlane] = 0x1.00000ap-1f;
     // Blue: a rate of 0 keeps E at 0, so bound 10 whatever the time.
     injectionRate[BluePlane] = 0.0f;
     // (Green, at E = 1.51 and so bound 1, pours nothing: checked below at its own time.)
-    elapsedSeconds = 0x1.d27fd2p-6f;
-    stepColourField();
+    stepColourField(0x1.d27fd2p-6f);
     const int n = ringCount;
     int redPoured = 0;
     for (int j = 0; j < ringPoints; ++j) {
@@ -113,18 +112,16 @@ TEST(ColourField, BoundComesFromEComparedWith1BeforeRounding) {
     }
     EXPECT_GT(redPoured, 0);
 
-    startTube(kSeed, tubeOf(0, 75, 150, 150, 150));
+    startFreshTube(kSeed, tubeOf(0, 75, 150, 150, 150));
     injectionRate[GreenPlane] = 0.5f;  // E = 1.51 at t = 0.035: bound 1
-    elapsedSeconds = 0.035f;
-    stepColourField();
+    stepColourField(0.035f);
     for (int j = 0; j < ringPoints; ++j) ASSERT_EQ(front[GreenPlane][j][n], 0.0f) << "point " << j;
 }
 
 TEST(ColourField, BoundReaches2000AtTheTopOfTheSwing) {
-    startTube(kSeed, tubeOf(0, 75));
+    startFreshTube(kSeed, tubeOf(0, 75));
     injectionRate[RedPlane] = 0.5f;
-    elapsedSeconds = 2.0f;  // rate x t x pi = pi: E = 2000
-    stepColourField();
+    stepColourField(2.0f);  // rate x t x pi = pi: E = 2000
     float largest = 0.0f;
     for (int j = 0; j < ringPoints; ++j) {
         ASSERT_EQ(front[RedPlane][j][ringCount], firstStepAmount(j, RedPlane, 2000)) << "point " << j;
@@ -137,11 +134,10 @@ TEST(ColourField, BoundReaches2000AtTheTopOfTheSwing) {
 TEST(ColourField, ColumnZeroIsBlackAndTheLastRingRepeatsTheInjection) {
     const std::pair<std::int32_t, std::int32_t> sizes[] = {{0, 0}, {75, 75}, {150, 150}, {0, 150}, {150, 0}};
     for (const auto& [xRes, yRes] : sizes) {
-        startTube(kSeed, tubeOf(xRes, yRes));
+        startFreshTube(kSeed, tubeOf(xRes, yRes));
         SCOPED_TRACE(testing::Message() << ringPoints << " x " << ringCount);
         for (int step = 1; step <= 200; ++step) {
-            elapsedSeconds = step * 0.25f;
-            stepColourField();
+            stepColourField(step * 0.25f);
             for (int p = 0; p < ColourComponentCount; ++p)
                 for (int j = 0; j < ringPoints; ++j) {
                     ASSERT_EQ(front[p][j][0], 0.0f) << "step " << step << " point " << j;
@@ -162,10 +158,10 @@ TEST(ColourField, RelaxationWrapsAroundTheRing) {
     } cases[] = {{29, {28, 29, 0}}, {0, {29, 0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lit point " << c.litPoint);
-        startTube(kSeed, kNoColour);
+        startFreshTube(kSeed, kNoColour);
         fraction[YRes] = kDivisorEight;
         front[RedPlane][c.litPoint][10] = 1.0f;
-        stepColourField();
+        stepColourField(0.0f);
         for (int j = 0; j < ringPoints; ++j)
             for (int column = 0; column <= ringCount; ++column) {
                 const bool nearPoint = j == c.neighbours[0] || j == c.neighbours[1] || j == c.neighbours[2];
@@ -177,12 +173,12 @@ TEST(ColourField, RelaxationWrapsAroundTheRing) {
 
 TEST(ColourField, ColourSpreadsTwoColumnsPerStepFromAnEmptyField) {
     for (std::int32_t yRes : {0, 75}) {
-        startTube(kSeed, tubeOf(75, yRes));
+        startFreshTube(kSeed, tubeOf(75, yRes));
         const int n = ringCount;
         SCOPED_TRACE(testing::Message() << n << " rings");
         const int firstColumnOneStep = n / 2;  // (n - 1) / 2 rounded up
         for (int step = 1; step <= firstColumnOneStep; ++step) {
-            stepColourField();  // t stays 0: bound 10, amounts up to 0.0009
+            stepColourField(0.0f);  // t stays 0: bound 10, amounts up to 0.0009
             for (int c = 0; c < n - 2 * step && c <= n; ++c)
                 ASSERT_TRUE(columnIsBlack(c)) << "step " << step << " column " << c;
             if (n - 2 * step >= 1) {
@@ -197,10 +193,9 @@ TEST(ColourField, ColourSpreadsTwoColumnsPerStepFromAnEmptyField) {
 }
 
 TEST(ColourField, ComponentWithSlider0StaysBlack) {
-    startTube(kSeed, tubeOf(75, 75, 150, 0, 150));
+    startFreshTube(kSeed, tubeOf(75, 75, 150, 0, 150));
     for (int step = 1; step <= 300; ++step) {
-        elapsedSeconds = step * 0.1f;
-        stepColourField();
+        stepColourField(step * 0.1f);
     }
     EXPECT_TRUE(planeIsBlack(GreenPlane));
     EXPECT_FALSE(planeIsBlack(RedPlane));
@@ -210,7 +205,7 @@ TEST(ColourField, ComponentWithSlider0StaysBlack) {
 TEST(ColourField, TubeOf150RingsHasItsInjectionColumnAndTouchesNothingElse) {
     for (int rings : {150, 149}) {
         SCOPED_TRACE(testing::Message() << rings << " rings");
-        startTube(kSeed, tubeOf(75, 150));
+        startFreshTube(kSeed, tubeOf(75, 150));
         fraction[YRes] = static_cast<float>((rings - 30 + 0.5) / 120.0);
         setUpTube();
         ASSERT_EQ(ringCount, rings);
@@ -226,7 +221,7 @@ TEST(ColourField, TubeOf150RingsHasItsInjectionColumnAndTouchesNothingElse) {
         }
         seedRandom(kSeed);
         for (int i = 0; i < 9; ++i) Random();
-        stepColourField();
+        stepColourField(0.0f);
         for (int p = 0; p < ColourComponentCount; ++p)
             for (int j = 0; j < kMaxRingPoints; ++j) {
                 if (j < ringPoints) {
@@ -298,7 +293,7 @@ TEST(ColourField, RatesComeFromTheFirstNineDraws) {
                  {150, 62.0f / 1100.0f, 44.0f / 1100.0f, 89.0f / 1100.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Colour " << c.colour);
-        startTube(kSeed, {150, 150, 150, 75, 75, c.colour});
+        startFreshTube(kSeed, {150, 150, 150, 75, 75, c.colour});
         EXPECT_FLOAT_EQ(injectionRate[RedPlane], c.red);
         EXPECT_FLOAT_EQ(injectionRate[GreenPlane], c.green);
         EXPECT_FLOAT_EQ(injectionRate[BluePlane], c.blue);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "gl_recorder.h"
-#include "tube/draw_tube.h"
 #include "tube/gl_api.h"
 #include "tube_test_support.h"
 
@@ -55,7 +54,7 @@ TEST(DrawTube, SendsRingCountMinusOneClosedStripsInsideItsOwnMatrix) {
     } cases[] = {{{150, 150, 150, 0, 0, 75}, 29, 62}, {{150, 150, 150, 150, 150, 75}, 149, 302},
                  {{150, 150, 150, 0, 150, 75}, 149, 62}};
     for (const Case& c : cases) {
-        startTube(1, c.sliders);
+        startFreshTube(1, c.sliders);
         SCOPED_TRACE(testing::Message() << ringPoints << " x " << ringCount);
         fillDistinctTube();
         glRecorderReset();
@@ -88,8 +87,8 @@ TEST(DrawTube, SendsRingCountMinusOneClosedStripsInsideItsOwnMatrix) {
 }
 
 TEST(DrawTube, ColourOfPointThreeOnRingSevenComesFromRowThreeColumnSeven) {
-    startTube(1, {150, 150, 150, 0, 0, 75});
-    std::memset(&colourField, 0, sizeof colourField);
+    startFreshTube(1, {150, 150, 150, 0, 0, 75});
+    resetTubeState();
     front[RedPlane][3][7] = 0.25f;
     front[GreenPlane][3][7] = 0.5f;
     front[BluePlane][3][7] = 0.75f;
@@ -107,11 +106,10 @@ TEST(DrawTube, ColourOfPointThreeOnRingSevenComesFromRowThreeColumnSeven) {
 }
 
 TEST(DrawTube, FrameClearsThenStepsAndTwistsBeforeDrawing) {
-    startTube(1, {150, 150, 150, 0, 0, 75});
-    elapsedSeconds = 0.0f;
+    startFreshTube(1, {150, 150, 150, 0, 0, 75});
     twistPhase = 100.0f;
     glRecorderReset();
-    drawTubeFrame();
+    drawTubeFrame(0.0f);
 
     ASSERT_FALSE(glRecorderOverflowed());
     ASSERT_EQ(glRecorderCount(), 2 + 3 + 29u * (2 * 62 + 2) + 1 + 1);

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "saver/frame_clock.h"
+#include "frame/frame_clock.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "gl_recorder.h"
-#include "tube/draw_tube.h"
 #include "tube_test_support.h"
 
 // AddressSanitizer brings its own allocator, which these replacements would
@@ -91,16 +90,15 @@ TEST_F(NoAllocation, CountingSeesAnAllocation) {
 }
 
 TEST_F(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
-    startTube(1700000000, {150, 150, 150, 150, 150, 75});
+    startFreshTube(1700000000, {150, 150, 150, 150, 150, 75});
     const long seen = allocationsDuring([] {
         for (int frame = 0; frame < 300; ++frame) {
-            elapsedSeconds = frame * 0.016f;
+            const float elapsedSeconds = frame * 0.016f;
             glRecorderReset();
-            stepColourField();
-            twistTube();
+            advanceTube(elapsedSeconds);
             drawTube();
             glRecorderReset();
-            drawTubeFrame();
+            drawTubeFrame(elapsedSeconds);
         }
     });
     EXPECT_EQ(seen, 0);
@@ -109,10 +107,7 @@ TEST_F(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
 TEST_F(NoAllocation, SettingUpTheTubeAllocatesNothing) {
     useSliders(kDefaultSliders);
     const long seen = allocationsDuring([] {
-        seedRandom(5);
-        buildAngleTable();
-        buildBaseCircle();
-        setUpTube();
+        startTube(5);
     });
     EXPECT_EQ(seen, 0);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "saver/surface_area.h"
+#include "frame/surface_area.h"
 
 namespace {
 

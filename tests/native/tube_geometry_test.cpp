@@ -34,9 +34,9 @@ TEST(SetUpTube, CountsTruncate30Plus120TimesTheFraction) {
                  {105, 113}, {115, 121}, {125, 129}, {135, 137}, {145, 145}, {10, 38}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slider " << c.value);
-        startTube(1, resolutionSliders(c.value, 150 - c.value));
+        startFreshTube(1, resolutionSliders(c.value, 150 - c.value));
         EXPECT_EQ(ringPoints, c.count);
-        startTube(1, resolutionSliders(150 - c.value, c.value));
+        startFreshTube(1, resolutionSliders(150 - c.value, c.value));
         EXPECT_EQ(ringCount, c.count);
     }
 }
@@ -51,7 +51,7 @@ TEST(SetUpTube, CountsStayWithin30To150WhateverTheFractions) {
                  {2.0f, 150}, {1e30f, 150}, {inf, 150}, {-0.0f, 30}, {0.999999f, 149}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fraction " << c.fraction);
-        startTube(1);
+        startFreshTube(1);
         fraction[XRes] = c.fraction;
         fraction[YRes] = c.fraction;
         setUpTube();
@@ -64,13 +64,13 @@ TEST(SetUpTube, DrawsExactlyNineRandomValues) {
     const SliderValues settings[] = {{150, 150, 150, 0, 0, 0}, kDefaultSliders, {0, 0, 0, 150, 150, 150}};
     for (const SliderValues& values : settings) {
         SCOPED_TRACE(testing::Message() << "XRes " << values[XRes] << " YRes " << values[YRes]);
-        startTube(4242, values);
+        startFreshTube(4242, values);
         EXPECT_EQ(Random(), randomValueAfterSeed(4242, 10));
     }
 }
 
 TEST(SetUpTube, RingCircleAnglesFollowTheFloatAccumulator) {
-    startTube(1, resolutionSliders(0, 75));
+    startFreshTube(1, resolutionSliders(0, 75));
     ASSERT_EQ(ringPoints, 30);
     std::vector<int> thirty;
     for (int j = 1; j <= 30; ++j) thirty.push_back(12 * j);
@@ -90,7 +90,7 @@ TEST(SetUpTube, RingCircleAnglesFollowTheFloatAccumulator) {
                                           250, 261, 272, 283, 294, 305, 316, 327, 338, 349, 359};
     EXPECT_EQ(ringCircleDegrees(), thirtyThree);
 
-    startTube(1, resolutionSliders(150, 75));
+    startFreshTube(1, resolutionSliders(150, 75));
     ASSERT_EQ(ringPoints, 150);
     const std::vector<int> degrees = ringCircleDegrees();
     EXPECT_EQ(std::vector<int>(degrees.begin(), degrees.begin() + 6), (std::vector<int>{2, 4, 7, 9, 12, 14}));
@@ -98,7 +98,7 @@ TEST(SetUpTube, RingCircleAnglesFollowTheFloatAccumulator) {
 }
 
 TEST(SetUpTube, EveryRingCircleStaysOnTheTableAndClosesAt359Or360) {
-    startTube(1);
+    startFreshTube(1);
     for (int points = 30; points <= 150; ++points) {
         SCOPED_TRACE(testing::Message() << points << " points");
         fraction[XRes] = static_cast<float>((points - 30 + 0.5) / 120.0);
@@ -125,20 +125,20 @@ TEST(SetUpTube, RingDepthsStepByIntegerDivisionOf850) {
     } cases[] = {{0, 30, 28}, {75, 90, 9}, {150, 150, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rings << " rings");
-        startTube(1, resolutionSliders(75, c.yRes));
+        startFreshTube(1, resolutionSliders(75, c.yRes));
         ASSERT_EQ(ringCount, c.rings);
         for (int k = 0; k < c.rings; ++k) ASSERT_EQ(ringCentres[k].z, static_cast<float>((c.rings - 1 - k) * c.step));
     }
     // The design's own numbers, end to end.
-    startTube(1, resolutionSliders(75, 0));
+    startFreshTube(1, resolutionSliders(75, 0));
     EXPECT_EQ(ringCentres[0].z, 812.0f);
     EXPECT_EQ(ringCentres[1].z, 784.0f);
     EXPECT_EQ(ringCentres[28].z, 28.0f);
     EXPECT_EQ(ringCentres[29].z, 0.0f);
-    startTube(1, resolutionSliders(75, 75));
+    startFreshTube(1, resolutionSliders(75, 75));
     EXPECT_EQ(ringCentres[0].z, 801.0f);
     EXPECT_EQ(ringCentres[89].z, 0.0f);
-    startTube(1, resolutionSliders(75, 150));
+    startFreshTube(1, resolutionSliders(75, 150));
     EXPECT_EQ(ringCentres[0].z, 745.0f);
     EXPECT_EQ(ringCentres[148].z, 5.0f);
 }

@@ -2,13 +2,12 @@
 // Shared set-up for the tube's tests: slider values in, a freshly built tube out.
 #include <array>
 #include <cstdint>
-#include <cstring>
 
-#include "saver/frame_clock.h"
 #include "settings/settings.h"
 #include "tube/angle_table.h"
 #include "tube/colour_field.h"
 #include "tube/random.h"
+#include "tube/tube.h"
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
 
@@ -24,15 +23,10 @@ inline void useSliders(const SliderValues& values) {
 inline float sliderFraction(std::int32_t value) { return static_cast<float>(value) / 150.0f; }
 
 // The creation sequence from a given start second, on a cleared field and phase.
-inline void startTube(std::uint32_t seed, const SliderValues& values = kDefaultSliders) {
+inline void startFreshTube(std::uint32_t seed, const SliderValues& values = kDefaultSliders) {
     useSliders(values);
-    std::memset(&colourField, 0, sizeof colourField);
-    twistPhase = 0.0f;
-    elapsedSeconds = 0.0f;
-    seedRandom(seed);
-    buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
+    resetTubeState();
+    startTube(seed);
 }
 
 // The n-th value (from 1) that Random gives after seeding with `seed`.

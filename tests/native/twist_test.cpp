@@ -6,9 +6,8 @@ namespace {
 const SliderValues kLongTube = {150, 150, 150, 75, 150, 75};  // 150 rings
 
 void twistAt(float seconds, float phase) {
-    elapsedSeconds = seconds;
     twistPhase = phase;
-    twistTube();
+    twistTube(seconds);
 }
 
 void expectRingAt(int ring, int degree) {
@@ -24,7 +23,7 @@ constexpr float kAmplitudeMinus03 = -0.573f;
 }  // namespace
 
 TEST(Twist, AtTimeZeroTheTubeIsStraightAtThePhase) {
-    startTube(1, kLongTube);
+    startFreshTube(1, kLongTube);
     struct Case {
         float phase;
         int degree;
@@ -41,7 +40,7 @@ TEST(Twist, AtTimeZeroTheTubeIsStraightAtThePhase) {
 }
 
 TEST(Twist, RingAnglesWrapByFloorModulo) {
-    startTube(1, kLongTube);
+    startFreshTube(1, kLongTube);
     twistAt(kAmplitude10, 0.0f);  // ring i at 5 i
     expectRingAt(1, 5);
     expectRingAt(71, 355);
@@ -59,7 +58,7 @@ TEST(Twist, RingAnglesWrapByFloorModulo) {
 }
 
 TEST(Twist, RingAnglesTruncateTowardZero) {
-    startTube(1, kLongTube);
+    startFreshTube(1, kLongTube);
     twistAt(kAmplitude03, -5.0f);
     expectRingAt(0, 355);  // -5
     expectRingAt(1, 356);  // -4.85 truncates to -4, not -5
@@ -72,7 +71,7 @@ TEST(Twist, RingAnglesTruncateTowardZero) {
 }
 
 TEST(Twist, PhaseMovesByWholeDegreesAndKeepsItsSign) {
-    startTube(1, kLongTube);
+    startFreshTube(1, kLongTube);
     struct Case {
         float seconds, phase, after;
     } cases[] = {
@@ -89,7 +88,7 @@ TEST(Twist, PhaseMovesByWholeDegreesAndKeepsItsSign) {
 }
 
 TEST(Twist, RingsUseThePhaseFromBeforeTheUpdate) {
-    startTube(1, kLongTube);
+    startFreshTube(1, kLongTube);
     twistAt(kAmplitude10, 20.0f);
     expectRingAt(0, 20);
     expectRingAt(1, 25);
@@ -97,7 +96,7 @@ TEST(Twist, RingsUseThePhaseFromBeforeTheUpdate) {
 }
 
 TEST(Twist, LeavesDepthsAloneAndTouchesOnlyItsRings) {
-    startTube(1, {150, 150, 150, 75, 75, 75});
+    startFreshTube(1, {150, 150, 150, 75, 75, 75});
     ASSERT_EQ(ringCount, 90);
     ringCentres[90] = Point3{-7, -7, -7};
     twistAt(kAmplitude10, 0.0f);

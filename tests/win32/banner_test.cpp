@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/banner_position.h"
 #include "resources/resource_ids.h"
-#include "saver/banner_position.h"
 #include "saver/banner_win32.h"
-#include "saver/frame_clock.h"
 #include "saver/saver_window_win32.h"
 #include "pixels.h"
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "frame/frame_clock.h"
 #include "saver/banner_win32.h"
-#include "saver/frame_clock.h"
 #include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
 #include "saverlib/saverlib.h"

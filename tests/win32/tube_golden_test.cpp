@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
-#include "saver/frame_clock.h"
+#include "frame/frame_clock.h"
 #include "settings/settings.h"
-#include "tube/angle_table.h"
-#include "tube/colour_field.h"
-#include "tube/random.h"
+#include "tube/tube.h"
 #include "tube/tube_digest.h"
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
@@ -39,20 +36,13 @@ TimeStamp readingAt(std::int32_t seconds, std::int32_t milliseconds, int offset)
 
 void startRun(const RecordedRun& run) {
     for (int k = 0; k < SettingCount; ++k) Settings[k].value = run.values[k];
-    computeFractions();
-    std::memset(&colourField, 0, sizeof colourField);
-    twistPhase = 0.0f;
-    seedRandom(static_cast<std::uint32_t>(run.startSeconds));
-    buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
+    resetTubeState();
+    startTube(static_cast<std::uint32_t>(run.startSeconds));
 }
 
 void step(const RecordedRun& run, int offset) {
-    elapsedSeconds = secondsBetween(readingAt(run.startSeconds, run.startMilliseconds, 0),
-                                    readingAt(run.startSeconds, run.startMilliseconds, offset));
-    stepColourField();
-    twistTube();
+    advanceTube(secondsBetween(readingAt(run.startSeconds, run.startMilliseconds, 0),
+                               readingAt(run.startSeconds, run.startMilliseconds, offset)));
 }
 
 void expectFrame(const Frame& frame, int number) {

@@ -1,4 +1,4 @@
-#include "saver/banner_position.h"
+#include "frame/banner_position.h"
 
 #include <cmath>
 

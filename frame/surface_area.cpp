@@ -1,4 +1,4 @@
-#include "saver/surface_area.h"
+#include "frame/surface_area.h"
 
 SurfaceArea surfaceAreaFor(int clientWidth, int clientHeight) {
     const int height = clientHeight - kBannerBandHeight;

@@ -1,10 +1,8 @@
-#include "saver/frame_clock.h"
+#include "frame/frame_clock.h"
 
 #include <chrono>
 
 #include "numeric/round_to_float.h"
-
-float elapsedSeconds = 0.0f;
 
 int readClock(TimeStamp* stamp) {
     using namespace std::chrono;

@@ -1,5 +1,6 @@
 #pragma once
-// The frame clock: wall-clock readings and the seconds elapsed since the start.
+// The frame clock's arithmetic: wall-clock readings and the seconds between two
+// of them. Each shell keeps its own start reading and frame time.
 #include <cstdint>
 
 struct TimeStamp {
@@ -7,12 +8,9 @@ struct TimeStamp {
     std::int32_t microseconds;  // the reading's milliseconds times 1000 (0..999000)
 };
 
-// Seconds from the saver window's start reading to the current frame's reading,
-// in steps of a millisecond; 0 before the first frame. Written only by the paint handler.
-extern float elapsedSeconds;
-
 // Fills `stamp` from the runtime library's current time. Always returns 0.
 int readClock(TimeStamp* stamp);
 
-// elapsedSeconds for a frame read at `now` after a start read at `start`.
+// Seconds from a start read at `start` to a frame read at `now`, in steps of a
+// millisecond: a frame's elapsedSeconds.
 float secondsBetween(const TimeStamp& start, const TimeStamp& now);

@@ -1,0 +1,26 @@
+#pragma once
+// The animation core as every shell drives it. The shell owns the window, the
+// loop and the clock; it starts the tube once per saver window and hands in the
+// frame time, seconds since its start reading, on every frame.
+#include <cstdint>
+
+// Builds the tube from the slider values in Settings[k].value: their fractions,
+// the Random seed (a saver seeds with its start reading's whole seconds), the
+// angle table, the base circle, the counts, the colour rates and the ring shape.
+// Keeps the colour field's planes and the twist phase from any earlier tube.
+void startTube(std::uint32_t seed);
+
+// One frame of motion at `elapsedSeconds`: a colour field step, then the twist.
+// No OpenGL.
+void advanceTube(float elapsedSeconds);
+
+// One frame through the current OpenGL context: clears colour and depth, then
+// advances and draws the tube inside a push and pop of the model-view matrix.
+void drawTubeFrame(float elapsedSeconds);
+
+// The tube as ringCount - 1 coloured triangle strips, as the latest frame left it.
+void drawTube();
+
+// Back to the state a process starts with: colour field planes and twist phase
+// zero. For tests and measurements that need a fresh tube; no shell calls it.
+void resetTubeState();

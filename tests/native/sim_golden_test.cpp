@@ -194,6 +194,7 @@ TEST(SimGolden, BadArgumentsAreNamedAndExitWith2) {
         {"--frame-ms 1e3", "--frame-ms"},
         {"--frame-ms 99999999999999999999", "--frame-ms"},
         {"--frame-ms -1800000000000", "--frame-ms"},
+        {"--frame-ms 9223372036854775807", "--frame-ms"},
         {"--dump ''", "--dump"},
         {"--values 1,2,3,4,5,6 extra", "extra"},
     };

@@ -1,5 +1,5 @@
 # The two commands of README.md; the work is in scripts/.
-.PHONY: test run bench
+.PHONY: test run bench fuzz
 
 # Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
 test:
@@ -16,3 +16,8 @@ bench:
 	cmake -S . -B build/native >/dev/null
 	cmake --build build/native -j --target faldune_bench
 	build/native/bench/faldune_bench
+
+# Runs every libFuzzer target for FUZZ_SECONDS each (default 600), all at once.
+fuzz:
+	scripts/install-deps.sh
+	scripts/fuzz.sh $(FUZZ_SECONDS)

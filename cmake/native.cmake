@@ -6,3 +6,9 @@ add_subdirectory(sim)
 add_subdirectory(tests/native)
 add_subdirectory(bench)
 add_subdirectory(tests/art)
+
+# libFuzzer targets: configure with clang and FALDUNE_FUZZ=ON (scripts/fuzz.sh does).
+option(FALDUNE_FUZZ "Build the libFuzzer targets (clang)" OFF)
+if(FALDUNE_FUZZ)
+    add_subdirectory(fuzz)
+endif()

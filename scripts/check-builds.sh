@@ -4,7 +4,10 @@
 # native build below, and the Windows build's golden tests in two build types,
 # all in parallel under build/matrix/, then runs every recorded golden run in
 # each (the Windows ones under Wine, through tests/harness/wine-exec.sh).
-# Exits non-zero if any build fails or any run differs.
+# Beside them, the "sanitizers" build runs every native unit test, faldune-sim's
+# golden runs included, under AddressSanitizer and UndefinedBehaviorSanitizer,
+# where any report fails the test.
+# Exits non-zero if any build fails, any run differs or any sanitizer reports.
 #
 #   scripts/check-builds.sh [NAME...]    only the named builds (default: all)
 set -euo pipefail
@@ -13,6 +16,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 gcc=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 windows=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
+sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
 declare -A options=(
     [gcc-debug]="${gcc[*]} -DCMAKE_BUILD_TYPE=Debug"
     [gcc-relwithdebinfo]="${gcc[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
@@ -23,9 +27,10 @@ declare -A options=(
     [clang-release]="${clang[*]} -DCMAKE_BUILD_TYPE=Release"
     [windows-relwithdebinfo]="${windows[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
     [windows-release]="${windows[*]} -DCMAKE_BUILD_TYPE=Release"
+    [sanitizers]="${gcc[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 )
 all=(gcc-debug gcc-relwithdebinfo gcc-release gcc-minsizerel gcc-release-native clang-debug clang-release
-     windows-relwithdebinfo windows-release)
+     windows-relwithdebinfo windows-release sanitizers)
 names=("${@:-${all[@]}}")
 
 matrix=build/matrix
@@ -34,10 +39,14 @@ jobs=$(nproc)
 
 # Configures and builds one entry; its output goes to build/matrix/NAME.log.
 build_one() {
-    local name=$1 dir=$matrix/$1 target=faldune_golden_tests
+    local name=$1 dir=$matrix/$1 target=faldune_golden_tests flags=()
     [[ $name == windows-* ]] && target=faldune_win32_golden_tests
+    if [ "$name" = sanitizers ]; then
+        target=faldune_native_tests
+        flags=("-DCMAKE_C_FLAGS=$sanitize" "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize")
+    fi
     # shellcheck disable=SC2086  # the options are words
-    cmake -S . -B "$dir" ${options[$name]} && cmake --build "$dir" -j"$jobs" --target "$target"
+    cmake -S . -B "$dir" ${options[$name]} "${flags[@]}" && cmake --build "$dir" -j"$jobs" --target "$target"
 }
 
 # Runs one entry's golden tests.
@@ -45,6 +54,8 @@ run_one() {
     local name=$1 dir=$matrix/$1
     if [[ $name == windows-* ]]; then
         tests/harness/wine-exec.sh "$dir/tests/win32/faldune_win32_golden_tests.exe"
+    elif [ "$name" = sanitizers ]; then
+        "$dir/tests/native/faldune_native_tests"
     else
         "$dir/tests/native/faldune_golden_tests"
     fi
@@ -73,11 +84,13 @@ echo "-- matrix built in $((SECONDS - started)) s"
 
 for name in "${names[@]}"; do
     [ -n "${built[$name]:-}" ] || continue
+    ran=$SECONDS
     if run_one "$name" >>"$matrix/$name.log" 2>&1; then
-        echo "-- $name: every golden run matches"
+        echo "-- $name: passed ($((SECONDS - ran)) s)"
     else
-        echo "-- $name: golden runs DIFFER"
-        grep -E '^\[  FAILED|Failure|expected|Skipped|SKIPPED' "$matrix/$name.log" | head -n 30
+        echo "-- $name: FAILED (build/matrix/$name.log)"
+        grep -E '^\[  FAILED|Failure|expected|runtime error|ERROR: AddressSanitizer|SUMMARY' "$matrix/$name.log" |
+            head -n 30
         status=1
     fi
 done

@@ -26,6 +26,7 @@ source tests/harness/wine-env.sh
 wine_env_start
 echo "== Windows tests under Wine (display $DISPLAY)"
 ctest --test-dir build/win --output-on-failure -j"$jobs" || status=1
+echo "== build matrix, sanitizers and fuzzers"; scripts/check-builds.sh || status=1; scripts/fuzz.sh 15 || status=1
 
 [ "$status" = 0 ] && echo "== all tests passed" || echo "== some tests FAILED"
 exit "$status"

@@ -25,5 +25,6 @@ file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.bmp" "${CMAKE_SOURCE_DIR}/resources/*.ico" "${CMAKE_SOURCE_DIR}/resources/*.h")
 set_source_files_properties("${FALDUNE_RESOURCE}" DIRECTORY "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests/win32"
     PROPERTIES OBJECT_DEPENDS "${FALDUNE_RESOURCE_INPUTS}")
+add_subdirectory(tests/static)
 add_subdirectory(tests/e2e)
 add_subdirectory(bench/wine)

@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-600}
+started=$SECONDS
 build=build/fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 targets=(command_line sim_options setting_from_query)
@@ -43,4 +44,5 @@ for name in "${targets[@]}"; do
         status=1
     fi
 done
+echo "-- fuzzers done in $((SECONDS - started)) s"
 exit "$status"

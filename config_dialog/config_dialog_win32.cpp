@@ -46,15 +46,23 @@ void drawSliders() {
     }
 }
 
-void initialiseDialog(HWND dialog) {
-    RECT templateRect = {};
-    GetWindowRect(dialog, &templateRect);
-    const int templateWidth = templateRect.right - templateRect.left;
-    const int templateHeight = templateRect.bottom - templateRect.top;
-    MoveWindow(dialog, templateRect.left, templateRect.top, kDialogWidth, kDialogHeight, FALSE);
-    // The outline follows the template's own size, one column wider.
-    HRGN outline = CreateRoundRectRgn(0, 0, templateWidth + 1, templateHeight, kCornerEllipse, kCornerEllipse);
+// Under other font metrics (another DPI, no "MS Sans Serif") the template's
+// dialog units come out at another size, and the system centred that size. The
+// face is always 500 x 294: centre it anew in the same work area, and cut the
+// outline from that size, one column wider.
+void fitWindowToFace(HWND dialog) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    MoveWindow(dialog, work.left + (work.right - work.left - kDialogWidth) / 2,
+               work.top + (work.bottom - work.top - kDialogHeight) / 2, kDialogWidth, kDialogHeight, FALSE);
+    HRGN outline = CreateRoundRectRgn(0, 0, kDialogWidth + 1, kDialogHeight, kCornerEllipse, kCornerEllipse);
     if (outline) SetWindowRgn(dialog, outline, TRUE);
+}
+
+void initialiseDialog(HWND dialog) {
+    fitWindowToFace(dialog);
     dialogDC = GetDC(dialog);
     panelDC = loadBitmapIntoMemoryDC(IDB_SLIDER_PANEL, &panelWidth, &panelHeight);
     knobDC = loadBitmapIntoMemoryDC(IDB_SLIDER_KNOB, &knobWidth, &knobHeight);

@@ -27,6 +27,15 @@ bool parseHandle(const char* text, std::uintptr_t* handle) {
 
 }  // namespace
 
+const char* argumentsAfterProgramName(const char* commandLine) {
+    const char* text = commandLine ? commandLine : "";
+    bool quoted = false;
+    for (; *text != '\0' && (quoted || !isBlank(*text)); ++text) {
+        if (*text == '"') quoted = !quoted;
+    }
+    return text;
+}
+
 SaverCommand parseCommandLine(const char* arguments) {
     SaverCommand command{SaverMode::Invalid, false, 0, false};
     const char* text = arguments ? arguments : "";

@@ -17,6 +17,12 @@ struct SaverCommand {
     bool ownerless;        // Configure from an empty command line: no owner window
 };
 
-// `arguments` is the command line after the program's name (WinMain's lpCmdLine).
+// `arguments` is the command line after the program's name (see argumentsAfterProgramName).
 // Blanks, '-' and '/' are skipped; the first other character decides, in either case.
 SaverCommand parseCommandLine(const char* arguments);
+
+// The part of a whole process command line (GetCommandLineA) that follows the
+// program's name, blanks included. The name ends at the first blank outside
+// double quotes; quotes only group. Every other byte, control characters and
+// bytes from 0x80 up included, belongs to the name or to the arguments.
+const char* argumentsAfterProgramName(const char* commandLine);

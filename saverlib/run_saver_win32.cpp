@@ -55,7 +55,8 @@ int runScreenSaver(HINSTANCE instance, const char* arguments) {
             }
             return runSaverWindow(instance, nullptr);
         case SaverMode::Preview:
-            if (!given || !IsWindow(given)) return kExitRefused;
+            // Inside the desktop window the preview would cover the screen and no input could close it.
+            if (!given || !IsWindow(given) || given == GetDesktopWindow()) return kExitRefused;
             return runSaverWindow(instance, given);
         case SaverMode::Configure:
             return runConfigureDialog(instance, command.ownerless ? nullptr : GetForegroundWindow());

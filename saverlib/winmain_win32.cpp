@@ -1,8 +1,12 @@
 // Process entry of faldune.scr.
 #include <windows.h>
 
+#include "saverlib/command_line.h"
 #include "saverlib/saverlib.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
-    return runScreenSaver(instance, arguments);
+// The arguments come from the process's own command line: the start-up code's
+// lpCmdLine has already dropped leading control characters and bytes from 0x80
+// up, which must count as letters of their own.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    return runScreenSaver(instance, argumentsAfterProgramName(GetCommandLineA()));
 }

@@ -1,11 +1,12 @@
 // Lists windows for the end-to-end tests, one line each on stdout:
 //   hwnd=.. parent=.. pid=.. visible=0|1 topmost=0|1 rect=L,T,R,B client=W,H class="..." title="..."
 // With no argument: every top-level window. With a decimal window handle: that
-// window's descendants.
+// window's descendants. With "desktop": only the desktop window's handle, in decimal.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -34,7 +35,9 @@ BOOL CALLBACK printWindow(HWND window, LPARAM) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
+    if (argc > 1 && std::strcmp(argv[1], "desktop") == 0) {
+        std::printf("%lu\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(GetDesktopWindow())));
+    } else if (argc > 1) {
         HWND parent = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoul(argv[1], nullptr, 10)));
         if (!IsWindow(parent)) return 1;
         EnumChildWindows(parent, printWindow, 0);

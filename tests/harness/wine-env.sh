@@ -23,7 +23,11 @@
 #   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
 #   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WINE_TEMPLATE
-# (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24).
+# (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
+# FALDUNE_XVFB_ARGS (more arguments for Xvfb, split at blanks, e.g. "-extension GLX"
+# for a display without OpenGL). A running environment is reused only if it was
+# started with the same FALDUNE_SCREEN and FALDUNE_XVFB_ARGS; otherwise the
+# script gets a display and prefix of its own.
 #
 # Functions (return codes, not output, report success unless noted):
 #   wine_env_start / wine_env_stop
@@ -84,7 +88,9 @@ _wine_env_start_xvfb() {
     for attempt in $(seq 1 40); do
         display=$(( 100 + (RANDOM % 800) ))
         [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] && continue
-        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset >"$FALDUNE_RUN_DIR/xvfb.log" 2>&1 &
+        # shellcheck disable=SC2086  # the extra arguments are split on purpose
+        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset ${FALDUNE_XVFB_ARGS:-} \
+            >"$FALDUNE_RUN_DIR/xvfb.log" 2>&1 &
         pid=$!
         for i in $(seq 1 100); do
             kill -0 "$pid" 2>/dev/null || break
@@ -134,10 +140,13 @@ wine_env_make_prefix() {
     cp -a "$_wine_env_template_dir" "$1"
 }
 
+# What the display is made of; an environment serves only scripts asking for the same.
+_wine_env_display_setup() { echo "screen=${FALDUNE_SCREEN:-1024x768x24} xvfb=${FALDUNE_XVFB_ARGS:-}"; }
+
 wine_env_start() {
     wine_env_paths
     if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
-        xdpyinfo >/dev/null 2>&1; then
+        [ "${FALDUNE_DISPLAY_SETUP:-}" = "$(_wine_env_display_setup)" ] && xdpyinfo >/dev/null 2>&1; then
         trap '_wine_env_exit' EXIT
         trap 'exit 130' INT TERM
         return 0
@@ -148,6 +157,7 @@ wine_env_start() {
     trap '_wine_env_exit' EXIT
     trap 'exit 130' INT TERM
     _wine_env_start_xvfb || return 1
+    export FALDUNE_DISPLAY_SETUP="$(_wine_env_display_setup)"
     _wine_env_template || return 1
     wine_env_make_prefix "$FALDUNE_RUN_DIR/prefix" || return 1
     export WINEPREFIX="$FALDUNE_RUN_DIR/prefix"

@@ -74,6 +74,11 @@ const CommandLineCase kCases[] = {
     {"/1", SaverMode::Invalid, false, 0, false},
     {"/:s", SaverMode::Invalid, false, 0, false},
     {"/\xE9", SaverMode::Invalid, false, 0, false},
+    // Control characters and bytes from 0x80 up are letters too, not blanks.
+    {" \xE9s", SaverMode::Invalid, false, 0, false},
+    {"\xA0/s", SaverMode::Invalid, false, 0, false},
+    {" \x01s", SaverMode::Invalid, false, 0, false},
+    {"\r\n/s", SaverMode::Invalid, false, 0, false},
 };
 
 TEST(CommandLine, FirstLetterDecidesTheModeAndHandlesParseStrictly) {
@@ -109,6 +114,40 @@ TEST(CommandLine, NoArgumentsAtAllOpensTheOwnerlessDialog) {
     const SaverCommand command = parseCommandLine(nullptr);
     EXPECT_EQ(command.mode, SaverMode::Configure);
     EXPECT_TRUE(command.ownerless);
+}
+
+struct ProgramNameCase {
+    const char* commandLine;
+    const char* arguments;  // what follows the program's name
+};
+
+const ProgramNameCase kProgramNameCases[] = {
+    {"faldune.scr /s", " /s"},
+    {"faldune.scr\t/s", "\t/s"},
+    {"C:\\WINDOWS\\SYSTEM32\\FALDUNE.SCR /p 1234", " /p 1234"},
+    {"\"C:\\Program Files\\Faldune\\faldune.scr\" /s", " /s"},
+    // Quotes only group: the name runs on to the next blank, as the C runtime reads it.
+    {"\"C:\\Program Files\\Faldune\\faldune.scr\"/s", ""},
+    {"\"C:\\a b\\faldune.scr\"   \t  /c:12", "   \t  /c:12"},
+    {"C:\\\"Program Files\"\\faldune.scr /s", " /s"},
+    {"\"C:\\unclosed quote\\faldune.scr /s", ""},
+    {"faldune.scr", ""},
+    {"\"C:\\Program Files\\faldune.scr\"", ""},
+    {"faldune.scr ", " "},
+    {"", ""},
+    {"   /s", "   /s"},
+    // Bytes from 0x80 up and control characters stay where they are.
+    {"C:\\Jos\xE9\\faldune.scr \xE9s", " \xE9s"},
+    {"\"faldune.scr\" \x01s", " \x01s"},
+    {"faldune.scr\x01s", ""},
+};
+
+TEST(CommandLine, ArgumentsStartAfterTheProgramNameQuotedOrNot) {
+    for (const ProgramNameCase& row : kProgramNameCases) {
+        SCOPED_TRACE(testing::Message() << "command line \"" << row.commandLine << "\"");
+        EXPECT_STREQ(argumentsAfterProgramName(row.commandLine), row.arguments);
+    }
+    EXPECT_STREQ(argumentsAfterProgramName(nullptr), "");
 }
 
 }  // namespace

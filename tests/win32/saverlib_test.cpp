@@ -169,8 +169,11 @@ TEST(RunScreenSaver, RefusedCommandLinesExitMinusOne) {
     HWND gone = makeHostWindow(10, 10);
     DestroyWindow(gone);
     const std::string goneHandle = "/p " + std::to_string(reinterpret_cast<UINT_PTR>(gone));
+    const std::string desktop = std::to_string(reinterpret_cast<UINT_PTR>(GetDesktopWindow()));
+    const std::string desktopPreview = "/p " + desktop;
+    const std::string desktopList = "/l " + desktop;
     for (const char* arguments : {"/x", "/X", "/9", "/a", "/A 12", "/p", "/p abc", "/p 99999999999", "/p -5",
-                                  "/p 0", goneHandle.c_str()}) {
+                                  "/p 0", goneHandle.c_str(), desktopPreview.c_str(), desktopList.c_str()}) {
         SCOPED_TRACE(testing::Message() << "arguments \"" << arguments << "\"");
         EXPECT_EQ(runScreenSaver(GetModuleHandleA(nullptr), arguments), -1);
     }

@@ -13,8 +13,8 @@ run:
 # Builds the native build and runs the Google Benchmark suite.
 bench:
 	scripts/install-deps.sh
-	cmake -S . -B build/native >/dev/null
-	cmake --build build/native -j --target faldune_bench
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j --target faldune_bench
 	build/native/bench/faldune_bench
 
 # Runs every libFuzzer target for FUZZ_SECONDS each (default 600), all at once.

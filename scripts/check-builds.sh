@@ -3,7 +3,8 @@
 # type, compiler or target. Builds faldune-sim with its golden tests in every
 # native build below, and the Windows build's golden tests in two build types,
 # all in parallel under build/matrix/, then runs every recorded golden run in
-# each (the Windows ones under Wine, through tests/harness/wine-exec.sh).
+# each (the Windows ones under Wine, through tests/harness/wine-exec.sh). Each
+# entry NAME is the configure preset matrix-NAME of CMakePresets.json.
 # Beside them, the "sanitizers" build runs every native unit test, faldune-sim's
 # golden runs included, under AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any report fails the test.
@@ -13,22 +14,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-gcc=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)
-clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-windows=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
-sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
-declare -A options=(
-    [gcc-debug]="${gcc[*]} -DCMAKE_BUILD_TYPE=Debug"
-    [gcc-relwithdebinfo]="${gcc[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
-    [gcc-release]="${gcc[*]} -DCMAKE_BUILD_TYPE=Release"
-    [gcc-minsizerel]="${gcc[*]} -DCMAKE_BUILD_TYPE=MinSizeRel"
-    [gcc-release-native]="${gcc[*]} -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-march=native"
-    [clang-debug]="${clang[*]} -DCMAKE_BUILD_TYPE=Debug"
-    [clang-release]="${clang[*]} -DCMAKE_BUILD_TYPE=Release"
-    [windows-relwithdebinfo]="${windows[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
-    [windows-release]="${windows[*]} -DCMAKE_BUILD_TYPE=Release"
-    [sanitizers]="${gcc[*]} -DCMAKE_BUILD_TYPE=RelWithDebInfo"
-)
+# The entries, each a configure preset matrix-NAME of CMakePresets.json.
 all=(gcc-debug gcc-relwithdebinfo gcc-release gcc-minsizerel gcc-release-native clang-debug clang-release
      windows-relwithdebinfo windows-release sanitizers)
 names=("${@:-${all[@]}}")
@@ -37,21 +23,19 @@ matrix=build/matrix
 mkdir -p "$matrix"
 jobs=$(nproc)
 
-# Configures and builds one entry; its output goes to build/matrix/NAME.log.
+# Configures and builds one entry; its output goes to build/matrix/NAME.log. A
+# folder left by an older layout of the build is configured again from scratch.
 build_one() {
-    local name=$1 dir=$matrix/$1 target=faldune_golden_tests flags=()
+    local name=$1 dir=$matrix/matrix-$1 target=faldune_golden_tests
     [[ $name == windows-* ]] && target=faldune_win32_golden_tests
-    if [ "$name" = sanitizers ]; then
-        target=faldune_native_tests
-        flags=("-DCMAKE_C_FLAGS=$sanitize" "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize")
-    fi
-    # shellcheck disable=SC2086  # the options are words
-    cmake -S . -B "$dir" ${options[$name]} "${flags[@]}" && cmake --build "$dir" -j"$jobs" --target "$target"
+    [ "$name" = sanitizers ] && target=faldune_native_tests
+    { cmake --preset "matrix-$name" || cmake --preset "matrix-$name" --fresh; } &&
+        cmake --build "$dir" -j"$jobs" --target "$target"
 }
 
 # Runs one entry's golden tests.
 run_one() {
-    local name=$1 dir=$matrix/$1
+    local name=$1 dir=$matrix/matrix-$1
     if [[ $name == windows-* ]]; then
         tests/harness/wine-exec.sh "$dir/tests/win32/faldune_win32_golden_tests.exe"
     elif [ "$name" = sanitizers ]; then
@@ -64,7 +48,7 @@ run_one() {
 started=$SECONDS
 declare -A pids
 for name in "${names[@]}"; do
-    [ -n "${options[$name]:-}" ] || { echo "check-builds: no build named '$name'" >&2; exit 2; }
+    [[ " ${all[*]} " == *" $name "* ]] || { echo "check-builds: no build named '$name'" >&2; exit 2; }
     build_one "$name" >"$matrix/$name.log" 2>&1 &
     pids[$name]=$!
 done

@@ -1,23 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, with AddressSanitizer and
-# UndefinedBehaviorSanitizer over the code under test) in build/fuzz and runs
+# Builds the libFuzzer targets (the fuzz preset: clang, with AddressSanitizer
+# and UndefinedBehaviorSanitizer over the code under test) in build/fuzz and runs
 # each, all at once, for SECONDS (default 600), starting from the committed
-# corpus in fuzz/corpus/NAME (and fuzz/NAME.dict where there is one). New inputs go to build/fuzz/corpus/NAME, so the
-# committed corpus stays as it is; a crash leaves its input in
-# build/fuzz/crashes/ and makes the script fail.
+# corpus in fuzz/corpus/NAME (and fuzz/NAME.dict where there is one). New
+# inputs go to build/fuzz/corpus/NAME, so the committed corpus stays as it is;
+# a crash leaves its input in build/fuzz/crashes/ and makes the script fail.
 #
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-600}
 started=$SECONDS
-build=build/fuzz
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+build=build/fuzz  # the fuzz preset of CMakePresets.json
 targets=(command_line sim_options setting_from_query)
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DFALDUNE_FUZZ=ON "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >"$build.log" 2>&1 ||
-    { cat "$build.log"; exit 1; }
+{ cmake --preset fuzz || cmake --preset fuzz --fresh; } >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >>"$build.log" 2>&1 ||
     { tail -n 30 "$build.log"; exit 1; }
 

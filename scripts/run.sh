@@ -11,12 +11,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 mode="${1:-/s}"
 
 scripts/install-deps.sh
-if [ -f build/win/CMakeCache.txt ]; then
-    cmake -S . -B build/win >/dev/null
-else
-    cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-fi
-cmake --build build/win -j"$(nproc)" --target faldune preview_host
+scripts/configure.sh windows
+cmake --build --preset windows -j"$(nproc)" --target faldune preview_host
 
 source tests/harness/wine-env.sh
 

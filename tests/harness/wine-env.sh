@@ -21,8 +21,9 @@
 #   FALDUNE_SOURCE_DIR the repository; FALDUNE_WIN_BUILD the Windows build folder
 #   FALDUNE_SCR        path of faldune.scr in the Windows build
 #   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
-#   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe
-# Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WINE_TEMPLATE
+#   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe in the Win32 tests' build
+# Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WIN_TESTS_BUILD
+# (default build/win-tests), FALDUNE_WINE_TEMPLATE
 # (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
 # FALDUNE_XVFB_ARGS (more arguments for Xvfb, split at blanks, e.g. "-extension GLX"
 # for a display without OpenGL). A running environment is reused only if it was
@@ -75,7 +76,8 @@ wine_env_paths() {
     export FALDUNE_WIN_BUILD="${FALDUNE_WIN_BUILD:-$FALDUNE_SOURCE_DIR/build/win}"
     export FALDUNE_SCR="$FALDUNE_WIN_BUILD/faldune.scr"
     export FALDUNE_E2E_BIN="$FALDUNE_WIN_BUILD/tests/e2e"
-    export FALDUNE_WIN32_TESTS="$FALDUNE_WIN_BUILD/tests/win32/faldune_win32_tests.exe"
+    export FALDUNE_WIN_TESTS_BUILD="${FALDUNE_WIN_TESTS_BUILD:-$FALDUNE_SOURCE_DIR/build/win-tests}"
+    export FALDUNE_WIN32_TESTS="$FALDUNE_WIN_TESTS_BUILD/tests/win32/faldune_win32_tests.exe"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
 }

@@ -1,0 +1,87 @@
+# The compile flags and the module libraries that every Faldune target is built from.
+
+# Doubles stay doubles and no multiply-add is fused, so the Windows build and the
+# native tests compute the animation bit for bit alike. Only our own targets get
+# these: third-party code (GoogleTest) builds with its own flags.
+add_library(faldune_flags INTERFACE)
+target_compile_options(faldune_flags INTERFACE -ffp-contract=off -fno-fast-math -Wall -Wextra)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
+    # True double precision on x87-era targets: keep every double in an SSE2 register.
+    target_compile_options(faldune_flags INTERFACE -msse2 -mfpmath=sse)
+endif()
+
+# Each module folder is reached through an include root of its own that holds
+# only that folder, and a target's include path holds only the roots of the
+# modules it links. So `#include "saver/..."` in tube/ finds no file: the build
+# itself keeps the dependencies pointing one way (tests/structure/include_graph.py
+# checks the same rule, and relative includes, from the sources).
+function(faldune_include_root target folder)
+    set(root "${PROJECT_BINARY_DIR}/include_roots/${folder}")
+    file(MAKE_DIRECTORY "${root}")
+    # Made at every configure, so a build folder follows a moved checkout.
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE "${root}")
+    else()
+        target_include_directories(${target} PUBLIC "${root}")
+    endif()
+endfunction()
+
+# faldune_module(<folder> [CORE] [DEPENDS <module targets>...] [WIN32_LIBS <libraries>...])
+# The library faldune_<folder> from the folder's *.cpp. Plain C++ files build
+# everywhere; files ending in _win32.cpp, which call Win32, GDI or WGL, join only
+# the Windows build, with WIN32_LIBS. A CORE module takes no _win32.cpp file.
+function(faldune_module folder)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "CORE" "" "DEPENDS;WIN32_LIBS")
+    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    if(arg_CORE OR NOT WIN32)
+        list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
+    endif()
+    # The process entry point belongs to the executable alone, so that the Win32
+    # test programs can link everything else.
+    list(REMOVE_ITEM sources "${FALDUNE_ENTRY_SOURCE}")
+    add_library(faldune_${folder} STATIC ${sources})
+    faldune_include_root(faldune_${folder} ${folder})
+    target_link_libraries(faldune_${folder} PUBLIC faldune_flags ${arg_DEPENDS})
+    if(WIN32 AND NOT arg_CORE)
+        target_link_libraries(faldune_${folder} PUBLIC ${arg_WIN32_LIBS})
+    endif()
+endfunction()
+
+set(FALDUNE_ENTRY_SOURCE "${PROJECT_SOURCE_DIR}/saverlib/winmain_win32.cpp")
+
+# Bitmap, icon and dialog identifiers shared by the resource script and the code.
+add_library(faldune_resources INTERFACE)
+faldune_include_root(faldune_resources resources)
+
+# Roundings to float that no optimiser may drop (header only).
+add_library(faldune_numeric INTERFACE)
+faldune_include_root(faldune_numeric numeric)
+
+# The core: platform-free, built everywhere; knows nothing of any shell.
+faldune_module(frame CORE DEPENDS faldune_numeric)
+faldune_module(settings CORE DEPENDS faldune_numeric)
+faldune_module(tube CORE DEPENDS faldune_settings faldune_numeric)
+
+# The settings' registry storage, which both Windows programs share.
+if(WIN32)
+    add_library(faldune_settings_registry STATIC "${PROJECT_SOURCE_DIR}/settings/settings_registry_win32.cpp")
+    target_link_libraries(faldune_settings_registry PUBLIC faldune_settings advapi32 user32)
+    set(FALDUNE_SETTINGS_STORE faldune_settings_registry)
+endif()
+
+# The Windows shell. Its plain parts (command line, palette, dialog geometry)
+# build natively too, for their unit tests.
+faldune_module(saverlib DEPENDS faldune_resources WIN32_LIBS user32 gdi32)
+faldune_module(saver
+    DEPENDS faldune_frame faldune_settings faldune_tube faldune_saverlib faldune_resources
+    WIN32_LIBS ${FALDUNE_SETTINGS_STORE} opengl32 glu32 gdi32 user32)
+faldune_module(config_dialog
+    DEPENDS faldune_settings faldune_saverlib faldune_resources
+    WIN32_LIBS ${FALDUNE_SETTINGS_STORE} gdi32 user32)
+if(WIN32)
+    # The screen saver library calls back into the program (ScreenSaverProc and
+    # the dialog procedures), so the two must be searched together when linking.
+    target_link_libraries(faldune_saverlib INTERFACE $<LINK_ONLY:faldune_saver> $<LINK_ONLY:faldune_config_dialog>)
+endif()

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Checks which module folders include which, against the allowed edges below.
+
+    include_graph.py SOURCE_DIR
+
+Prints the include graph by folder (edges with their number of includes) and
+every include that breaks a rule; exits 1 if any does. An include is resolved
+the way the compiler resolves it: first beside the including file (so
+"../saver/x.h" counts as saver), then from the repository root.
+"""
+import os
+import re
+import sys
+
+CORE = {"frame", "settings", "tube", "numeric"}
+
+# Folder -> the other folders its files may include. Every edge points from a
+# shell or a tool towards the core, never back; the core knows no shell.
+ALLOWED = {
+    "numeric": set(),
+    "frame": {"numeric"},
+    "settings": {"numeric"},
+    "tube": {"settings", "numeric"},
+    "saverlib": {"resources"},
+    "saver": {"frame", "settings", "tube", "saverlib", "resources"},
+    "config_dialog": {"settings", "saverlib", "resources"},
+    "x11": {"frame", "settings", "tube"},
+    "sim": {"frame", "settings", "tube"},
+    "fuzz": {"saverlib", "settings", "sim"},
+    "bench": {"frame", "settings", "tube"},
+    "bench/wine": {"frame", "settings", "tube", "saver", "saverlib", "resources"},
+    "resources": set(),
+}
+
+# Platform headers that no platform-free file of the core includes (a core
+# folder's *_win32.cpp file, such as the settings' registry storage, may use
+# the Win32 ones); frame and settings use no OpenGL either.
+PLATFORM_HEADERS = re.compile(r"^(windows\.h|windowsx\.h|winuser\.h|wingdi\.h|X11/.*|GL/glx\.h|GL/glu\.h)$", re.I)
+OPENGL_HEADERS = re.compile(r"^GL/", re.I)
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".c")
+
+
+def folder_of(relative_path):
+    """The module folder of a path inside the repository ('bench/wine' is one of its own)."""
+    parts = relative_path.split("/")
+    if len(parts) >= 3 and parts[0] == "bench" and parts[1] == "wine":
+        return "bench/wine"
+    return parts[0]
+
+
+def included_folder(root, including_file, name):
+    beside = os.path.normpath(os.path.join(os.path.dirname(including_file), name))
+    if os.path.exists(beside) or name.startswith("."):
+        return folder_of(os.path.relpath(beside, root))
+    if os.path.exists(os.path.join(root, name)) or "/" in name:
+        return folder_of(name)
+    return None  # a system or third-party header
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    edges = {}
+    faults = []
+    for folder in sorted(ALLOWED):
+        top = os.path.join(root, folder)
+        if not os.path.isdir(top):
+            continue
+        for directory, _, files in os.walk(top):
+            for file_name in sorted(files):
+                if not file_name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(directory, file_name)
+                source_folder = folder_of(os.path.relpath(path, root))
+                if source_folder != folder:
+                    continue  # bench/wine is walked on its own
+                with open(path, encoding="utf-8", errors="replace") as text:
+                    for number, line in enumerate(text, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        name = match.group(2)
+                        closing = '"' if match.group(1) == '"' else ">"
+                        where = f"{os.path.relpath(path, root)}:{number}: #include {match.group(1)}{name}{closing}"
+                        if folder in CORE and not file_name.endswith("_win32.cpp") and PLATFORM_HEADERS.match(name):
+                            faults.append(f"{where}: the platform-free core includes a platform header")
+                        if folder in {"frame", "settings"} and OPENGL_HEADERS.match(name):
+                            faults.append(f"{where}: {folder} draws nothing and includes no OpenGL")
+                        target = included_folder(root, path, name) if match.group(1) == '"' else None
+                        if target is None or target == folder:
+                            continue
+                        edges[(folder, target)] = edges.get((folder, target), 0) + 1
+                        if target not in ALLOWED.get(folder, set()):
+                            allowed = ", ".join(sorted(ALLOWED.get(folder, set()))) or "none"
+                            faults.append(f"{where}: {folder} may not include {target} (allowed: {allowed})")
+
+    print("include graph by folder (includes per edge):")
+    for (source, target), count in sorted(edges.items()):
+        print(f"  {source} -> {target}  ({count})")
+
+    # The allowed table has no cycle, so neither has a graph that keeps to it;
+    # say so for a graph that does not.
+    graph = {}
+    for source, target in edges:
+        graph.setdefault(source, set()).add(target)
+    state = {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        for nxt in sorted(graph.get(node, ())):
+            if state.get(nxt) == "open":
+                faults.append("include cycle: " + " -> ".join(trail[trail.index(nxt):] + [nxt]))
+            elif nxt not in state:
+                visit(nxt, trail + [nxt])
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node, [node])
+
+    for fault in faults:
+        print("FAULT " + fault)
+    print("no cycle; every include keeps to the allowed edges" if not faults else f"{len(faults)} fault(s)")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -11,10 +11,10 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
 endif()
 
 # Each module folder is reached through an include root of its own that holds
-# only that folder, and a target's include path holds only the roots of the
+# only that folder, and a module's include path holds only the roots of the
 # modules it links. So `#include "saver/..."` in tube/ finds no file: the build
 # itself keeps the dependencies pointing one way (tests/structure/include_graph.py
-# checks the same rule, and relative includes, from the sources).
+# checks the same rule for every folder, relative includes too, from the sources).
 function(faldune_include_root target folder)
     set(root "${PROJECT_BINARY_DIR}/include_roots/${folder}")
     file(MAKE_DIRECTORY "${root}")
@@ -63,6 +63,12 @@ faldune_include_root(faldune_numeric numeric)
 faldune_module(frame CORE DEPENDS faldune_numeric)
 faldune_module(settings CORE DEPENDS faldune_numeric)
 faldune_module(tube CORE DEPENDS faldune_settings faldune_numeric)
+# The whole core, as the programs built over it link it (faldune-sim, a shell's
+# front end, the fuzzers). Those include from the source tree as a whole:
+# which folders each may include is held by tests/structure/include_graph.py.
+add_library(faldune_core INTERFACE)
+target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube)
+target_include_directories(faldune_core INTERFACE "${PROJECT_SOURCE_DIR}")
 
 # The settings' registry storage, which both Windows programs share.
 if(WIN32)
@@ -84,4 +90,8 @@ if(WIN32)
     # The screen saver library calls back into the program (ScreenSaverProc and
     # the dialog procedures), so the two must be searched together when linking.
     target_link_libraries(faldune_saverlib INTERFACE $<LINK_ONLY:faldune_saver> $<LINK_ONLY:faldune_config_dialog>)
+    # Everything the Windows program is made of but its entry point: what the
+    # program and the Win32 test programs link.
+    add_library(faldune_win32 INTERFACE)
+    target_link_libraries(faldune_win32 INTERFACE faldune_saverlib faldune_saver faldune_config_dialog)
 endif()

@@ -15,7 +15,7 @@ set(FALDUNE_WIN32_LINK_OPTIONS
 set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/resources/faldune.rc")
 
 add_executable(faldune WIN32 "${FALDUNE_ENTRY_SOURCE}" "${FALDUNE_RESOURCE}")
-target_link_libraries(faldune PRIVATE faldune_saverlib faldune_saver faldune_config_dialog)
+target_link_libraries(faldune PRIVATE faldune_win32)
 target_link_options(faldune PRIVATE ${FALDUNE_WIN32_LINK_OPTIONS})
 set_target_properties(faldune PROPERTIES SUFFIX ".scr")
 

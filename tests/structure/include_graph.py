@@ -29,13 +29,14 @@ ALLOWED = {
     "fuzz": {"saverlib", "settings", "sim"},
     "bench": {"frame", "settings", "tube"},
     "bench/wine": {"frame", "settings", "tube", "saver", "saverlib", "resources"},
+    "bench/x11": {"frame", "settings", "tube", "x11"},
     "resources": set(),
 }
 
 # Platform headers that no platform-free file of the core includes (a core
 # folder's *_win32.cpp file, such as the settings' registry storage, may use
 # the Win32 ones); frame and settings use no OpenGL either.
-PLATFORM_HEADERS = re.compile(r"^(windows\.h|windowsx\.h|winuser\.h|wingdi\.h|X11/.*|GL/glx\.h|GL/glu\.h)$", re.I)
+PLATFORM_HEADERS = re.compile(r"^(windows\.h|windowsx\.h|winuser\.h|wingdi\.h|X11/.*|GL/glx\.h|GL/wglext\.h)$", re.I)
 OPENGL_HEADERS = re.compile(r"^GL/", re.I)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -43,10 +44,10 @@ SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".c")
 
 
 def folder_of(relative_path):
-    """The module folder of a path inside the repository ('bench/wine' is one of its own)."""
+    """The module folder of a path inside the repository (each bench/ sub-folder is one of its own)."""
     parts = relative_path.split("/")
-    if len(parts) >= 3 and parts[0] == "bench" and parts[1] == "wine":
-        return "bench/wine"
+    if len(parts) >= 3 and parts[0] == "bench":
+        return "bench/" + parts[1]
     return parts[0]
 
 
@@ -74,7 +75,7 @@ def main():
                 path = os.path.join(directory, file_name)
                 source_folder = folder_of(os.path.relpath(path, root))
                 if source_folder != folder:
-                    continue  # bench/wine is walked on its own
+                    continue  # a bench/ sub-folder is walked on its own
                 with open(path, encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
                         match = INCLUDE.match(line)

@@ -9,11 +9,11 @@ objdump=$1 program=$2
 # careless call could pull in.
 newer='GetTickCount64|InitializeConditionVariable|WakeConditionVariable|WakeAllConditionVariable|SleepConditionVariable(CS|SRW)|InitializeSRWLock|(Acquire|Release|TryAcquire)SRWLock(Exclusive|Shared)|InitOnce(ExecuteOnce|BeginInitialize|Complete)|GetFileInformationByHandleEx|SetFileInformationByHandle|CreateSymbolicLink[AW]|GetFinalPathNameByHandle[AW]|FlsAlloc|FlsGetValue|FlsSetValue|FlsFree|CompareStringEx|LCMapStringEx|GetLocaleInfoEx|GetUserDefaultLocaleName|CreateEventEx[AW]|CreateMutexEx[AW]|CreateSemaphoreEx[AW]|GetSystemTimePreciseAsFileTime|QueryFullProcessImageName[AW]|SetProcessDPIAware|GetDpiForWindow'
 imports=$("$objdump" -p "$program")
-echo "$imports" | grep -q 'DLL Name: KERNEL32.dll' || { echo "no import table read from $program"; exit 1; }
-found=$(echo "$imports" | grep -Ewo "$newer" | sort -u || true)
+grep -q 'DLL Name: KERNEL32.dll' <<<"$imports" || { echo "no import table read from $program"; exit 1; }
+found=$(grep -Ewo "$newer" <<<"$imports" | sort -u || true)
 if [ -n "$found" ]; then
     echo "$program imports functions that Windows XP SP3 lacks:"
     echo "$found"
     exit 1
 fi
-echo "$program: $(echo "$imports" | grep -c 'DLL Name') DLLs imported, none of their functions newer than XP SP3"
+echo "$program: $(grep -c 'DLL Name' <<<"$imports") DLLs imported, none of their functions newer than XP SP3"

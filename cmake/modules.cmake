@@ -62,7 +62,7 @@ faldune_include_root(faldune_numeric numeric)
 # The core: platform-free, built everywhere; knows nothing of any shell.
 faldune_module(frame CORE DEPENDS faldune_numeric)
 faldune_module(settings CORE DEPENDS faldune_numeric)
-faldune_module(tube CORE DEPENDS faldune_settings faldune_numeric)
+faldune_module(tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
 # front end, the fuzzers). Those include from the source tree as a whole:
 # which folders each may include is held by tests/structure/include_graph.py.

@@ -1,7 +1,7 @@
 // The skinned configuration dialog: a borderless face (bitmap 102 in the
 // template's one picture control) cut to a rounded outline, with six slider
 // knobs drawn over it and OK and Cancel areas of the picture.
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 #include "config_dialog/dialog_layout.h"
 #include "config_dialog/slider_hit_test.h"

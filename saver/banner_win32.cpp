@@ -1,56 +1,44 @@
 #include "saver/banner_win32.h"
 
-#include "frame/banner_position.h"
 #include "resources/resource_ids.h"
-#include "saver/saver_window_win32.h"
 
-float bannerAreaWidth = 0.0f;
-float bannerY = 0.0f;
-float bannerX = 0.0f;
+namespace {
 
-HDC bannerDC = nullptr;
-HBITMAP bannerBitmap = nullptr;
-int bannerWidth = 0;
-int bannerHeight = 0;
+struct BannerState {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ firstBitmap = nullptr;  // what a new memory DC holds; put back before the bitmap goes
+    int width = 0;
+    int height = 0;
+    float leftEdge = 0.0f;
+};
+BannerState banner;
 
-// The bitmap a new memory DC starts with; put back before bannerBitmap is deleted.
-static HGDIOBJ bannerDCFirstBitmap = nullptr;
+}  // namespace
 
-void loadBanner() { loadBannerFrom(GetModuleHandleA(nullptr)); }
+BannerView bannerView() { return BannerView{banner.dc, banner.bitmap, banner.width, banner.height, banner.leftEdge}; }
 
-void loadBannerFrom(HMODULE module) {
-    bannerDC = CreateCompatibleDC(saverDC);
-    bannerBitmap = LoadBitmapA(module, MAKEINTRESOURCEA(IDB_BANNER));
+void loadBanner(HDC target, HMODULE module) {
+    banner.dc = CreateCompatibleDC(target);
+    banner.bitmap = LoadBitmapA(module, MAKEINTRESOURCEA(IDB_BANNER));
     BITMAP info = {};
-    if (bannerBitmap != nullptr && GetObjectA(bannerBitmap, sizeof info, &info) != 0) {
-        bannerWidth = info.bmWidth;
-        bannerHeight = info.bmHeight;
+    if (banner.bitmap != nullptr && GetObjectA(banner.bitmap, sizeof info, &info) != 0) {
+        banner.width = info.bmWidth;
+        banner.height = info.bmHeight;
     }
-    if (bannerDC != nullptr && bannerBitmap != nullptr) {
-        bannerDCFirstBitmap = SelectObject(bannerDC, bannerBitmap);
-    }
+    if (banner.dc != nullptr && banner.bitmap != nullptr) banner.firstBitmap = SelectObject(banner.dc, banner.bitmap);
 }
 
-void drawBanner() {
-    bannerX = bannerLeftEdge(elapsedSeconds, bannerAreaWidth);
+void drawBanner(HDC target, const BannerBand& band, float elapsedSeconds) {
+    banner.leftEdge = bannerLeftEdge(elapsedSeconds, band.areaWidth);
     // With nothing loaded the size is 0 by 0 and the copy draws nothing.
-    BitBlt(saverDC, bannerColumn(bannerX), static_cast<int>(bannerY), bannerWidth, bannerHeight, bannerDC, 0, 0,
-           SRCCOPY);
+    BitBlt(target, bannerColumn(banner.leftEdge), static_cast<int>(band.top), banner.width, banner.height,
+           banner.dc, 0, 0, SRCCOPY);
 }
 
 void releaseBanner() {
-    if (bannerDC != nullptr && bannerDCFirstBitmap != nullptr) {
-        SelectObject(bannerDC, bannerDCFirstBitmap);
-    }
-    if (bannerBitmap != nullptr) {
-        DeleteObject(bannerBitmap);
-    }
-    if (bannerDC != nullptr) {
-        DeleteDC(bannerDC);
-    }
-    bannerDC = nullptr;
-    bannerBitmap = nullptr;
-    bannerDCFirstBitmap = nullptr;
-    bannerWidth = 0;
-    bannerHeight = 0;
+    if (banner.dc != nullptr && banner.firstBitmap != nullptr) SelectObject(banner.dc, banner.firstBitmap);
+    if (banner.bitmap != nullptr) DeleteObject(banner.bitmap);
+    if (banner.dc != nullptr) DeleteDC(banner.dc);
+    banner = BannerState{};
 }

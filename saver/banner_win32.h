@@ -3,20 +3,23 @@
 // straight onto the saver window's device context once per frame.
 #include <windows.h>
 
-extern float bannerAreaWidth;  // saver window's client width; set at creation
-extern float bannerY;          // saver window's client height less 20; set at creation
-extern float bannerX;          // left edge in the latest frame
+#include "frame/banner_position.h"
 
-extern HDC bannerDC;          // memory DC holding bannerBitmap from loading to release
-extern HBITMAP bannerBitmap;  // bitmap resource 101
-extern int bannerWidth;       // the bitmap's own size; 0 while none is loaded
-extern int bannerHeight;
+// The banner's handles and what it drew last, for the tests.
+struct BannerView {
+    HDC dc;           // memory DC holding the bitmap from loading to release
+    HBITMAP bitmap;   // bitmap resource 101
+    int width;        // the bitmap's own size; 0 while none is loaded
+    int height;
+    float leftEdge;   // left edge in the latest frame
+};
+BannerView bannerView();
 
-// Loads bitmap 101 of the program's own module into a memory DC compatible with saverDC.
-void loadBanner();
-// The same from a given module; a module without bitmap 101 leaves the banner empty.
-void loadBannerFrom(HMODULE module);
-// Copies the banner to saverDC at its place for the current elapsedSeconds.
-void drawBanner();
+// Loads bitmap 101 of `module` into a memory DC compatible with `target`. A
+// module without the bitmap leaves the banner empty: every copy draws nothing.
+void loadBanner(HDC target, HMODULE module);
+// Copies the banner onto `target` at its place in `band` for a frame
+// `elapsedSeconds` after the start.
+void drawBanner(HDC target, const BannerBand& band, float elapsedSeconds);
 // Deselects and deletes the bitmap, then deletes the memory DC.
 void releaseBanner();

@@ -1,5 +1,5 @@
 // The OpenGL surface: window class, child window, pixel format, palette, context,
-// fixed OpenGL state and projection.
+// fixed OpenGL state and projection, and their release.
 #include "saver/surface_win32.h"
 
 #include <GL/gl.h>
@@ -8,39 +8,26 @@
 
 #include "saver/palette.h"
 #include "saver/saver_window_win32.h"
-#include "saverlib/saverlib.h"
-
-HWND surfaceWindow = nullptr;
-HDC surfaceDC = nullptr;
-HPALETTE surfacePalette = nullptr;
-HGLRC renderContext = nullptr;
-
-// Double-buffered RGBA with 16 colour bits and a 16-bit depth buffer; nothing else.
-const PIXELFORMATDESCRIPTOR pixelFormatRequest = {
-    sizeof(PIXELFORMATDESCRIPTOR),
-    1,
-    PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
-    PFD_TYPE_RGBA,
-    16,                    // colour bits
-    0, 0, 0, 0, 0, 0,      // channel bits and shifts: any
-    0, 0,                  // no alpha
-    0, 0, 0, 0, 0,         // no accumulation buffer
-    16,                    // depth bits
-    0,                     // no stencil
-    0,                     // no auxiliary buffers
-    PFD_MAIN_PLANE,
-    0, 0, 0, 0};
+#include "saverlib/saverlib_win32.h"
 
 namespace {
+
+SurfaceHandles surface = {};
 
 // The surface hands its creation to the default processing under the saver
 // window's handle, which gives the saver window this title: it must stay the
 // title a second full-screen start looks for.
 constexpr const char* kSurfaceTitle = kSaverWindowTitle;
 
-HWND failed(const char* text) {
-    MessageBoxA(nullptr, text, kSurfaceErrorCaption, MB_ICONERROR | MB_OK);
+HWND failed(HWND parent, const char* text) {
+    if (!previewParentGone(parent)) MessageBoxA(nullptr, text, kSurfaceErrorCaption, MB_ICONERROR | MB_OK);
     return nullptr;
+}
+
+// The window, and the window holding it if it is a child.
+bool windowAndHostStand(HWND window) {
+    if (!IsWindow(window)) return false;
+    return (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) == 0 || IsWindow(GetParent(window));
 }
 
 bool registerSurfaceClass(HINSTANCE instance) {
@@ -56,6 +43,22 @@ bool registerSurfaceClass(HINSTANCE instance) {
 }
 
 }  // namespace
+
+SurfaceHandles surfaceHandles() { return surface; }
+
+bool previewParentGone(HWND parent) {
+    if (saverIsFullScreen) return false;
+    // The host's own destruction is what makes a step fail, and its window can
+    // outlast that failure by a moment (ours goes only when this thread next
+    // reads its messages): wait a little for it before calling it a failure.
+    constexpr DWORD kHostGoneGraceMilliseconds = 500;
+    const DWORD start = GetTickCount();
+    while (windowAndHostStand(parent)) {
+        if (GetTickCount() - start >= kHostGoneGraceMilliseconds) return false;
+        Sleep(10);
+    }
+    return true;
+}
 
 bool formatNeedsPalette(const PIXELFORMATDESCRIPTOR& described) {
     return (described.dwFlags & PFD_NEED_PALETTE) != 0 || described.iPixelType == PFD_TYPE_COLORINDEX;
@@ -96,29 +99,32 @@ HPALETTE buildSurfacePalette(HDC dc, const PIXELFORMATDESCRIPTOR& described) {
 }
 
 HWND createSurface(int x, int y, int width, int height, HWND parent) {
+    surface = SurfaceHandles{};
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!registerSurfaceClass(instance)) return failed("Sorry dude. Can't register the window class.");
+    if (!registerSurfaceClass(instance)) return failed(parent, "Sorry dude. Can't register the window class.");
 
-    surfaceWindow = CreateWindowExA(0, kSurfaceClassName, kSurfaceTitle,
-                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width, height,
-                                    parent, nullptr, instance, nullptr);
-    if (!surfaceWindow) return failed("Sorry dude. Can't create the window.");
+    surface.window = CreateWindowExA(0, kSurfaceClassName, kSurfaceTitle,
+                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width, height,
+                                     parent, nullptr, instance, nullptr);
+    if (!surface.window) return failed(parent, "Sorry dude. Can't create the window.");
 
-    surfaceDC = GetDC(surfaceWindow);
-    if (!surfaceDC) return failed("Sorry dude. Can't get the DC.");
+    surface.dc = GetDC(surface.window);
+    if (!surface.dc) return failed(parent, "Sorry dude. Can't get the DC.");
 
-    const int format = ChoosePixelFormat(surfaceDC, &pixelFormatRequest);
-    if (format == 0) return failed("Sorry dude. Can't get a pixel format.");
-    if (!SetPixelFormat(surfaceDC, format, &pixelFormatRequest)) return failed("Sorry dude. Can't set the pixel format.");
+    const int format = ChoosePixelFormat(surface.dc, &pixelFormatRequest);
+    if (format == 0) return failed(parent, "Sorry dude. Can't get a pixel format.");
+    if (!SetPixelFormat(surface.dc, format, &pixelFormatRequest)) {
+        return failed(parent, "Sorry dude. Can't set the pixel format.");
+    }
 
     PIXELFORMATDESCRIPTOR described = {};
-    DescribePixelFormat(surfaceDC, format, sizeof described, &described);
-    surfacePalette = formatNeedsPalette(described) ? buildSurfacePalette(surfaceDC, described) : nullptr;
+    DescribePixelFormat(surface.dc, format, sizeof described, &described);
+    surface.palette = formatNeedsPalette(described) ? buildSurfacePalette(surface.dc, described) : nullptr;
 
-    renderContext = wglCreateContext(surfaceDC);
-    if (!renderContext) return failed("Sorry dude. Can't get a rendering context.");
-    if (!wglMakeCurrent(surfaceDC, renderContext)) return failed("Sorry dude. Can't activate the RC.");
-    return surfaceWindow;
+    surface.renderContext = wglCreateContext(surface.dc);
+    if (!surface.renderContext) return failed(parent, "Sorry dude. Can't get a rendering context.");
+    if (!wglMakeCurrent(surface.dc, surface.renderContext)) return failed(parent, "Sorry dude. Can't activate the RC.");
+    return surface.window;
 }
 
 void initGlState() {
@@ -156,4 +162,25 @@ void setProjection(int width, int height) {
     gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 100.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void swapSurfaceBuffers() { SwapBuffers(surface.dc); }
+
+LRESULT answerPaletteMessage(UINT message, WPARAM wParam) {
+    if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == surface.window) return 0;
+    if (!surface.palette) return 0;
+    UnrealizeObject(surface.palette);
+    SelectPalette(surface.dc, surface.palette, FALSE);
+    RealizePalette(surface.dc);
+    return 1;
+}
+
+void releaseSurface(HWND parent, HDC parentDC) {
+    wglMakeCurrent(nullptr, nullptr);
+    ReleaseDC(surface.window, surface.dc);
+    ReleaseDC(parent, parentDC);
+    wglDeleteContext(surface.renderContext);
+    if (surface.palette) DeleteObject(surface.palette);
+    DestroyWindow(surface.window);
+    surface = SurfaceHandles{};
 }

@@ -1,5 +1,5 @@
 // The library's default handling of saver window messages.
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 #include <windowsx.h>
 

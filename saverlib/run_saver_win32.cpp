@@ -1,6 +1,6 @@
 // The library's modes: full screen, preview, configuration, password change.
 #include "saverlib/command_line.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 #include "resources/resource_ids.h"
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "saverlib/command_line.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 // The arguments come from the process's own command line: the start-up code's
 // lpCmdLine has already dropped leading control characters and bytes from 0x80

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "frame/swing_period.h"
 #include "tube/tube_geometry.h"
 
 float twistPhase = 0.0f;
 
 namespace {
-constexpr double kRadiansPerThreeDegrees = 0.05235987755982988;  // pi / 60: a 120 s period
 
 // Whole degrees into 0..359, rounding toward minus infinity (-1 becomes 359).
 int wrapDegrees(int degrees) {
@@ -18,7 +18,7 @@ int wrapDegrees(int degrees) {
 
 void twistTube(float elapsedSeconds) {
     // Winding per ring in degrees, -10..10; kept in double.
-    const double amplitude = 10.0 * std::sin(static_cast<double>(elapsedSeconds) * kRadiansPerThreeDegrees);
+    const double amplitude = 10.0 * std::sin(static_cast<double>(elapsedSeconds) * kSwingRadiansPerSecond);
     const double phase = twistPhase;
     for (int i = 0; i < ringCount; ++i) {
         const int degree = wrapDegrees(static_cast<int>(amplitude * i * 0.5 + phase));

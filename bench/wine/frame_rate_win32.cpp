@@ -15,11 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/frame_clock.h"
-#include "saver/banner_win32.h"
 #include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 #include "tube/colour_field.h"
 #include "tube/tube.h"
 #include "tube/tube_geometry.h"
@@ -85,15 +83,13 @@ void drawTubeWithArrays() {
 
 // The saver's frame with the arrays in place of the per-vertex calls.
 void arraysFrame() {
-    readClock(&frameTime);
-    elapsedSeconds = secondsBetween(startTime, frameTime);
-    drawBanner();
+    const float elapsedSeconds = beginFrame();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     advanceTube(elapsedSeconds);
     drawTubeWithArrays();
     glPopMatrix();
-    SwapBuffers(surfaceDC);
+    swapSurfaceBuffers();
 }
 
 void countFrame() {
@@ -105,7 +101,7 @@ void countFrame() {
     }
     ++framesCounted;
     QueryPerformanceCounter(&lastCounted);
-    if (secondsSince(firstCounted) >= measureSeconds) PostMessageA(saverWindow, WM_CLOSE, 0, 0);
+    if (secondsSince(firstCounted) >= measureSeconds) PostMessageA(saverWindowState().window, WM_CLOSE, 0, 0);
 }
 
 LRESULT CALLBACK countingSurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -116,7 +112,7 @@ LRESULT CALLBACK countingSurfaceProc(HWND window, UINT message, WPARAM wParam, L
                 break;
             case Mode::Clear:
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                SwapBuffers(surfaceDC);
+                swapSurfaceBuffers();
                 break;
             case Mode::Arrays:
                 arraysFrame();
@@ -143,6 +139,7 @@ int main(int argc, char** argv) {
 
     QueryPerformanceFrequency(&counterFrequency);
     HWND window = createSaverWindow(GetModuleHandleA(nullptr), nullptr);
+    HWND surfaceWindow = surfaceHandles().window;
     if (!window || !surfaceWindow) {
         std::fprintf(stderr, "faldune_frame_rate: no saver window\n");
         return 1;

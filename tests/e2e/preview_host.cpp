@@ -4,6 +4,8 @@
 //
 //   preview_host.exe SAVER SECONDS [X Y WIDTH HEIGHT [ARGUMENTS]]
 //
+// SECONDS may have a fraction (0.14): the host's life is timed to the millisecond.
+//
 // ARGUMENTS is the saver's command line after its name, with %lu standing for
 // the host window's handle: "/p %lu" unless given (the panel's Settings button
 // sends "/c:%lu").
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: preview_host SAVER SECONDS [X Y WIDTH HEIGHT [ARGUMENTS]]\n");
         return 4;
     }
-    const int seconds = std::atoi(argv[2]);
+    const double seconds = std::atof(argv[2]);
     const int x = argc > 6 ? std::atoi(argv[3]) : 100;
     const int y = argc > 6 ? std::atoi(argv[4]) : 100;
     const int width = argc > 6 ? std::atoi(argv[5]) : 152;
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long>(saver.dwProcessId), x, y, width, height);
     std::fflush(stdout);
 
-    SetTimer(host, kLifeTimer, static_cast<UINT>(seconds) * 1000, nullptr);
+    SetTimer(host, kLifeTimer, static_cast<UINT>(seconds * 1000.0 + 0.5), nullptr);
     SetTimer(host, kWatchTimer, 100, nullptr);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -14,7 +14,7 @@ struct EdgeCase {
 };
 
 // Seconds after which the banner's edge in a 152-pixel preview stands at -77.6.
-float secondsToPreviewEdge() { return static_cast<float>(std::acos(77.6 / 39.0 - 1.0) / kBannerRadiansPerSecond); }
+float secondsToPreviewEdge() { return static_cast<float>(std::acos(77.6 / 39.0 - 1.0) / kSwingRadiansPerSecond); }
 
 TEST(BannerLeftEdge, FollowsTheCosineAcrossTheWindow) {
     const EdgeCase cases[] = {

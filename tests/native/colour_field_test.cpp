@@ -57,7 +57,7 @@ float relaxedRed(const std::vector<float>& values, float yFraction) {
     stepColourField(0.0f);
     return front[RedPlane][5][10];
 }
-constexpr float kDivisorEight = 1.5f;  // 8.9 - 0.6 x 1.5: the divisor is exactly 8 at t = 0
+constexpr float kYFractionForDivisorEight = 1.5f;  // 8.9 - 0.6 x 1.5: the divisor is exactly 8 at t = 0
 }  // namespace
 
 TEST(ColourField, FirstStepPoursPointByPointRedGreenBlueUnderBound10) {
@@ -159,7 +159,7 @@ TEST(ColourField, RelaxationWrapsAroundTheRing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lit point " << c.litPoint);
         startFreshTube(kSeed, kNoColour);
-        fraction[YRes] = kDivisorEight;
+        fraction[YRes] = kYFractionForDivisorEight;
         front[RedPlane][c.litPoint][10] = 1.0f;
         stepColourField(0.0f);
         for (int j = 0; j < ringPoints; ++j)
@@ -253,15 +253,15 @@ TEST(ColourField, NeighboursAreSummedInTheirFixedOrder) {
             std::vector<float> values(8, 1.0f);
             values[first] = kHuge;
             values[second] = -kHuge;
-            EXPECT_EQ(relaxedRed(values, kDivisorEight), (7 - second) / 8.0f);
+            EXPECT_EQ(relaxedRed(values, kYFractionForDivisorEight), (7 - second) / 8.0f);
             std::swap(values[first], values[second]);
-            EXPECT_EQ(relaxedRed(values, kDivisorEight), (7 - second) / 8.0f);
+            EXPECT_EQ(relaxedRed(values, kYFractionForDivisorEight), (7 - second) / 8.0f);
         }
 }
 
 TEST(ColourField, NeighbourSumIsKeptInDoublePrecision) {
     // 1 + 2^-24 + 2^-24: in floats each half step is rounded away.
-    EXPECT_EQ(relaxedRed({1.0f, 0x1p-24f, 0x1p-24f, 0, 0, 0, 0, 0}, kDivisorEight), (1.0f + 0x1p-23f) / 8.0f);
+    EXPECT_EQ(relaxedRed({1.0f, 0x1p-24f, 0x1p-24f, 0, 0, 0, 0, 0}, kYFractionForDivisorEight), (1.0f + 0x1p-23f) / 8.0f);
 }
 
 TEST(ColourField, SumIsTrulyDividedByTheDivisor) {
@@ -278,7 +278,7 @@ TEST(ColourField, SubnormalValuesSurvive) {
     } cases[] = {{0x1p-140f}, {0x1p-149f}, {0x1.8p-130f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value);
-        const float result = relaxedRed(std::vector<float>(8, c.value), kDivisorEight);
+        const float result = relaxedRed(std::vector<float>(8, c.value), kYFractionForDivisorEight);
         EXPECT_EQ(result, c.value);
         EXPECT_EQ(std::fpclassify(result), FP_SUBNORMAL);
     }

@@ -15,11 +15,11 @@ void expectRingAt(int ring, int degree) {
     EXPECT_EQ(ringCentres[ring].y, baseCircle[degree].y) << "ring " << ring << " expected degree " << degree;
 }
 
-// Amplitudes of 10 x sin(t x pi / 60) at these times.
-constexpr float kAmplitude10 = 30.0f;
-constexpr float kAmplitudeMinus10 = 90.0f;
-constexpr float kAmplitude03 = 0.573f;  // A = 0.29998
-constexpr float kAmplitudeMinus03 = -0.573f;
+// Seconds at which the winding amplitude 10 x sin(t x pi / 60) takes these values.
+constexpr float kTimeOfAmplitude10 = 30.0f;
+constexpr float kTimeOfAmplitudeMinus10 = 90.0f;
+constexpr float kTimeOfAmplitude03 = 0.573f;  // A = 0.29998
+constexpr float kTimeOfAmplitudeMinus03 = -0.573f;
 }  // namespace
 
 TEST(Twist, AtTimeZeroTheTubeIsStraightAtThePhase) {
@@ -41,31 +41,31 @@ TEST(Twist, AtTimeZeroTheTubeIsStraightAtThePhase) {
 
 TEST(Twist, RingAnglesWrapByFloorModulo) {
     startFreshTube(1, kLongTube);
-    twistAt(kAmplitude10, 0.0f);  // ring i at 5 i
+    twistAt(kTimeOfAmplitude10, 0.0f);  // ring i at 5 i
     expectRingAt(1, 5);
     expectRingAt(71, 355);
     expectRingAt(72, 0);    // 360
     expectRingAt(145, 5);   // 725
     expectRingAt(149, 25);  // 745
 
-    twistAt(kAmplitudeMinus10, 0.0f);  // ring i at -5 i
+    twistAt(kTimeOfAmplitudeMinus10, 0.0f);  // ring i at -5 i
     expectRingAt(1, 355);
     expectRingAt(72, 0);   // -360
     expectRingAt(73, 355);
-    twistAt(kAmplitudeMinus10, -1.0f);
+    twistAt(kTimeOfAmplitudeMinus10, -1.0f);
     expectRingAt(0, 359);   // -1
     expectRingAt(72, 359);  // -361
 }
 
 TEST(Twist, RingAnglesTruncateTowardZero) {
     startFreshTube(1, kLongTube);
-    twistAt(kAmplitude03, -5.0f);
+    twistAt(kTimeOfAmplitude03, -5.0f);
     expectRingAt(0, 355);  // -5
     expectRingAt(1, 356);  // -4.85 truncates to -4, not -5
-    twistAt(kAmplitude03, 0.0f);
+    twistAt(kTimeOfAmplitude03, 0.0f);
     expectRingAt(6, 0);    // 0.9
     expectRingAt(7, 1);    // 1.05
-    twistAt(kAmplitudeMinus03, 0.0f);
+    twistAt(kTimeOfAmplitudeMinus03, 0.0f);
     expectRingAt(7, 359);  // -1.05 truncates to -1
     expectRingAt(6, 0);    // -0.9 truncates to 0
 }
@@ -75,9 +75,9 @@ TEST(Twist, PhaseMovesByWholeDegreesAndKeepsItsSign) {
     struct Case {
         float seconds, phase, after;
     } cases[] = {
-        {kAmplitude03, 5, 5},       {kAmplitudeMinus03, 5, 4},      {kAmplitude03, -5, -4},
-        {kAmplitudeMinus03, -5, -5}, {kAmplitude10, 355, 5},         {kAmplitudeMinus10, -355, -5},
-        {kAmplitude10, 0, 10},      {kAmplitudeMinus10, -359, -9},  {kAmplitude10, 349, 359},
+        {kTimeOfAmplitude03, 5, 5},       {kTimeOfAmplitudeMinus03, 5, 4},      {kTimeOfAmplitude03, -5, -4},
+        {kTimeOfAmplitudeMinus03, -5, -5}, {kTimeOfAmplitude10, 355, 5},         {kTimeOfAmplitudeMinus10, -355, -5},
+        {kTimeOfAmplitude10, 0, 10},      {kTimeOfAmplitudeMinus10, -359, -9},  {kTimeOfAmplitude10, 349, 359},
         {0.0f, 0, 0},
     };
     for (const Case& c : cases) {
@@ -89,7 +89,7 @@ TEST(Twist, PhaseMovesByWholeDegreesAndKeepsItsSign) {
 
 TEST(Twist, RingsUseThePhaseFromBeforeTheUpdate) {
     startFreshTube(1, kLongTube);
-    twistAt(kAmplitude10, 20.0f);
+    twistAt(kTimeOfAmplitude10, 20.0f);
     expectRingAt(0, 20);
     expectRingAt(1, 25);
     EXPECT_EQ(twistPhase, 30.0f);
@@ -99,7 +99,7 @@ TEST(Twist, LeavesDepthsAloneAndTouchesOnlyItsRings) {
     startFreshTube(1, {150, 150, 150, 75, 75, 75});
     ASSERT_EQ(ringCount, 90);
     ringCentres[90] = Point3{-7, -7, -7};
-    twistAt(kAmplitude10, 0.0f);
+    twistAt(kTimeOfAmplitude10, 0.0f);
     for (int ring = 0; ring < ringCount; ++ring) EXPECT_EQ(ringCentres[ring].z, static_cast<float>((89 - ring) * 9));
     EXPECT_EQ(ringCentres[90].x, -7.0f);
     EXPECT_EQ(ringCentres[90].y, -7.0f);

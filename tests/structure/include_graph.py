@@ -20,7 +20,7 @@ ALLOWED = {
     "numeric": set(),
     "frame": {"numeric"},
     "settings": {"numeric"},
-    "tube": {"settings", "numeric"},
+    "tube": {"settings", "frame", "numeric"},
     "saverlib": {"resources"},
     "saver": {"frame", "settings", "tube", "saverlib", "resources"},
     "config_dialog": {"settings", "saverlib", "resources"},

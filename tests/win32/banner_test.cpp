@@ -8,7 +8,6 @@
 #include "frame/banner_position.h"
 #include "resources/resource_ids.h"
 #include "saver/banner_win32.h"
-#include "saver/saver_window_win32.h"
 #include "pixels.h"
 
 namespace {
@@ -57,11 +56,7 @@ std::vector<std::uint32_t> bannerArt(int* width, int* height) {
     return art.pixels;
 }
 
-// Positions the saver window would record at creation for a client area of this size.
-void placeBand(int clientWidth, int clientHeight) {
-    bannerAreaWidth = static_cast<float>(clientWidth);
-    bannerY = static_cast<float>(clientHeight) - 20.0f;
-}
+HMODULE ownModule() { return GetModuleHandleA(nullptr); }
 
 // Pixels that differ from "the banner's art at (left, top) over a marker
 // background", counted over the whole canvas; the first one is reported.
@@ -86,23 +81,19 @@ int mismatches(const Canvas& canvas, int left, int top, const std::vector<std::u
 
 class Banner : public testing::Test {
 protected:
-    void TearDown() override {
-        releaseBanner();
-        saverDC = nullptr;
-        elapsedSeconds = 0.0f;
-    }
+    void TearDown() override { releaseBanner(); }
 };
 
 TEST_F(Banner, LoadsBitmap101WithItsOwnSizeIntoAMemoryDC) {
     Canvas canvas(64, 64);
-    saverDC = canvas.dc;
-    loadBanner();
-    EXPECT_EQ(bannerWidth, 230);
-    EXPECT_EQ(bannerHeight, 10);
-    ASSERT_NE(bannerDC, nullptr);
-    ASSERT_NE(bannerBitmap, nullptr);
-    EXPECT_EQ(GetObjectType(bannerDC), static_cast<DWORD>(OBJ_MEMDC));
-    EXPECT_EQ(GetCurrentObject(bannerDC, OBJ_BITMAP), bannerBitmap);
+    loadBanner(canvas.dc, ownModule());
+    const BannerView banner = bannerView();
+    EXPECT_EQ(banner.width, 230);
+    EXPECT_EQ(banner.height, 10);
+    ASSERT_NE(banner.dc, nullptr);
+    ASSERT_NE(banner.bitmap, nullptr);
+    EXPECT_EQ(GetObjectType(banner.dc), static_cast<DWORD>(OBJ_MEMDC));
+    EXPECT_EQ(GetCurrentObject(banner.dc, OBJ_BITMAP), banner.bitmap);
 }
 
 struct Placement {
@@ -117,7 +108,7 @@ TEST_F(Banner, CopiesTheArtToItsCosinePositionInTheBand) {
     const std::vector<std::uint32_t> art = bannerArt(&artWidth, &artHeight);
     ASSERT_EQ(artWidth, 230);
     const float previewEdgeTime =
-        static_cast<float>(std::acos(77.6 / 39.0 - 1.0) / kBannerRadiansPerSecond);  // edge -77.6 at 152 wide
+        static_cast<float>(std::acos(77.6 / 39.0 - 1.0) / kSwingRadiansPerSecond);  // edge -77.6 at 152 wide
     const Placement cases[] = {
         {1024, 768, 0.0f, 794},  {1024, 768, 30.0f, 397}, {1024, 768, 60.0f, 0},
         {1024, 768, 15.0f, 677}, {640, 480, 100.0f, 307}, {152, 112, previewEdgeTime, -77},
@@ -126,12 +117,9 @@ TEST_F(Banner, CopiesTheArtToItsCosinePositionInTheBand) {
     for (const Placement& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.elapsed << " s");
         Canvas canvas(c.width, c.height);
-        saverDC = canvas.dc;
-        loadBanner();
-        placeBand(c.width, c.height);
-        elapsedSeconds = c.elapsed;
-        drawBanner();
-        EXPECT_EQ(bannerX, bannerLeftEdge(c.elapsed, static_cast<float>(c.width)));
+        loadBanner(canvas.dc, ownModule());
+        drawBanner(canvas.dc, bannerBandFor(c.width, c.height), c.elapsed);
+        EXPECT_EQ(bannerView().leftEdge, bannerLeftEdge(c.elapsed, static_cast<float>(c.width)));
         EXPECT_EQ(mismatches(canvas, c.left, c.height - 20, art, artWidth, artHeight, kMarker), 0);
         releaseBanner();
     }
@@ -142,45 +130,35 @@ TEST_F(Banner, ItsBlackEndsWipeTheTrailSoTheBandStaysBlack) {
     // the fastest part of the swing.
     Canvas canvas(1024, 768);
     canvas.fill(0);
-    saverDC = canvas.dc;
-    loadBanner();
-    placeBand(1024, 768);
-    for (int ms = 20000; ms <= 40000; ms += 40) {
-        elapsedSeconds = static_cast<float>(ms) / 1000.0f;
-        drawBanner();
-    }
+    loadBanner(canvas.dc, ownModule());
+    for (int ms = 20000; ms <= 40000; ms += 40) drawBanner(canvas.dc, bannerBandFor(1024, 768), static_cast<float>(ms) / 1000.0f);
     int artWidth = 0, artHeight = 0;
     const std::vector<std::uint32_t> art = bannerArt(&artWidth, &artHeight);
-    EXPECT_EQ(mismatches(canvas, bannerColumn(bannerX), 748, art, artWidth, artHeight, 0), 0);
+    EXPECT_EQ(mismatches(canvas, bannerColumn(bannerView().leftEdge), 748, art, artWidth, artHeight, 0), 0);
 }
 
 TEST_F(Banner, AModuleWithoutTheBitmapDrawsNothing) {
     Canvas canvas(400, 60);
-    saverDC = canvas.dc;
-    loadBannerFrom(GetModuleHandleA("kernel32.dll"));
-    EXPECT_EQ(bannerBitmap, nullptr);
-    EXPECT_EQ(bannerWidth, 0);
-    EXPECT_EQ(bannerHeight, 0);
-    placeBand(400, 60);
-    elapsedSeconds = 45.0f;
-    drawBanner();
+    loadBanner(canvas.dc, GetModuleHandleA("kernel32.dll"));
+    EXPECT_EQ(bannerView().bitmap, nullptr);
+    EXPECT_EQ(bannerView().width, 0);
+    EXPECT_EQ(bannerView().height, 0);
+    drawBanner(canvas.dc, bannerBandFor(400, 60), 45.0f);
     EXPECT_EQ(mismatches(canvas, 0, 0, {}, 0, 0, kMarker), 0);
 }
 
 TEST_F(Banner, ReleaseDeletesTheBitmapAndTheMemoryDC) {
     Canvas canvas(400, 60);
-    saverDC = canvas.dc;
-    loadBanner();
-    const HBITMAP bitmap = bannerBitmap;
-    const HDC memory = bannerDC;
+    loadBanner(canvas.dc, ownModule());
+    const HBITMAP bitmap = bannerView().bitmap;
+    const HDC memory = bannerView().dc;
     ASSERT_NE(GetObjectType(bitmap), 0u);
     releaseBanner();
     EXPECT_EQ(GetObjectType(bitmap), 0u) << "the bitmap outlived the banner";
     EXPECT_EQ(GetObjectType(memory), 0u) << "the memory DC outlived the banner";
-    EXPECT_EQ(bannerWidth, 0);
-    EXPECT_EQ(bannerHeight, 0);
-    placeBand(400, 60);
-    drawBanner();
+    EXPECT_EQ(bannerView().width, 0);
+    EXPECT_EQ(bannerView().height, 0);
+    drawBanner(canvas.dc, bannerBandFor(400, 60), 0.0f);
     EXPECT_EQ(mismatches(canvas, 0, 0, {}, 0, 0, kMarker), 0) << "a released banner still draws";
 }
 

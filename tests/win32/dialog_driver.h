@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 using DialogStep = std::function<bool(HWND dialog)>;
 

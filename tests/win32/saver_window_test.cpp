@@ -12,7 +12,7 @@
 #include "saver/banner_win32.h"
 #include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 #include "message_box_watcher.h"
 #include "saver_window_test_support.h"
 
@@ -31,49 +31,58 @@ RECT rectIn(HWND window, HWND parent) {
 }
 
 TEST_F(SaverWindowTest, CreationMakesTheSurfaceOverAllButTheBottom30RowsAndDrawsNothing) {
-    elapsedSeconds = 0.0f;
-    frameTime = TimeStamp{0, 0};
+    // A saver window made before leaves its frame times behind.
+    makeSaver(200, 150);
+    ASSERT_TRUE(saver_test::pumpUntil(2000, [] { return saverWindowState().elapsedSeconds > 0.0f; }));
+    DestroyWindow(host);
+    int code = 0;
+    saver_test::takeQuitMessage(&code);
+
     const std::time_t before = std::time(nullptr);
     makeSaver(320, 240);
     const std::time_t after = std::time(nullptr);
 
-    EXPECT_EQ(saverWindow, saver);
-    EXPECT_NE(saverDC, nullptr);
-    ASSERT_NE(surfaceWindow, nullptr);
-    EXPECT_EQ(GetParent(surfaceWindow), saver);
-    const RECT surface = rectIn(surfaceWindow, saver);
+    const SaverWindowState& state = saverWindowState();
+    const SurfaceHandles made = surfaceHandles();
+    EXPECT_EQ(state.window, saver);
+    EXPECT_NE(state.previewWatch, 0u) << "a preview watches its window";
+    EXPECT_NE(state.dc, nullptr);
+    ASSERT_NE(made.window, nullptr);
+    EXPECT_EQ(GetParent(made.window), saver);
+    const RECT surface = rectIn(made.window, saver);
     EXPECT_EQ(surface.left, 0);
     EXPECT_EQ(surface.top, 0);
     EXPECT_EQ(surface.right, 320);
     EXPECT_EQ(surface.bottom, 210);
-    EXPECT_EQ(bannerAreaWidth, 320.0f);
-    EXPECT_EQ(bannerY, 220.0f);
+    EXPECT_EQ(state.band.areaWidth, 320.0f);
+    EXPECT_EQ(state.band.top, 220.0f);
+    EXPECT_EQ(bannerView().width, 230) << "the banner is loaded";
 
-    EXPECT_EQ(wglGetCurrentContext(), renderContext);
-    EXPECT_EQ(wglGetCurrentDC(), surfaceDC);
+    EXPECT_EQ(wglGetCurrentContext(), made.renderContext);
+    EXPECT_EQ(wglGetCurrentDC(), made.dc);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 320);
     EXPECT_EQ(viewport[3], 210);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << "the fixed state is set during creation";
 
-    EXPECT_EQ(frameTimer, kFrameTimerId);
-    EXPECT_GE(startTime.seconds, static_cast<int>(before));
-    EXPECT_LE(startTime.seconds, static_cast<int>(after));
-    EXPECT_EQ(elapsedSeconds, 0.0f) << "no frame before the first paint";
-    EXPECT_EQ(frameTime.seconds, 0);
+    EXPECT_EQ(state.frameTimer, kFrameTimerId);
+    EXPECT_GE(state.startTime.seconds, static_cast<int>(before));
+    EXPECT_LE(state.startTime.seconds, static_cast<int>(after));
+    EXPECT_EQ(state.elapsedSeconds, 0.0f) << "no frame before the first paint";
+    EXPECT_EQ(state.frameTime.seconds, 0);
 }
 
 TEST_F(SaverWindowTest, PaintsFollowOneAnotherAndAdvanceTheClock) {
     makeSaver(200, 150);
-    pumpMessages(200);
-    const float first = elapsedSeconds;
-    EXPECT_GT(first, 0.0f);
+    const SaverWindowState& state = saverWindowState();
+    ASSERT_TRUE(saver_test::pumpUntil(2000, [&] { return state.elapsedSeconds > 0.0f; }));
+    const float first = state.elapsedSeconds;
     EXPECT_LT(first, 5.0f);
-    EXPECT_EQ(first, secondsBetween(startTime, frameTime));
-    pumpMessages(100);
-    EXPECT_GT(elapsedSeconds, first) << "frames keep coming without any input";
-    EXPECT_TRUE(GetUpdateRect(surfaceWindow, nullptr, FALSE)) << "a frame leaves the surface invalid";
+    EXPECT_EQ(first, secondsBetween(state.startTime, state.frameTime));
+    EXPECT_TRUE(saver_test::pumpUntil(2000, [&] { return state.elapsedSeconds > first; }))
+        << "frames keep coming without any input";
+    EXPECT_TRUE(GetUpdateRect(surfaceHandles().window, nullptr, FALSE)) << "a frame leaves the surface invalid";
 }
 
 bool closePostedTo(HWND window) {
@@ -87,6 +96,7 @@ TEST_F(SaverWindowTest, InputOverTheSurfaceReachesDefScreenSaverProcWithTheSaver
     makeSaver(200, 150);
     pumpMessages(50);
     closePostedTo(saver);
+    HWND surfaceWindow = surfaceHandles().window;
     const struct {
         const char* name;
         UINT message;
@@ -119,7 +129,7 @@ TEST_F(SaverWindowTest, InputOverTheSurfaceReachesDefScreenSaverProcWithTheSaver
 TEST_F(SaverWindowTest, DestroyingTheHostReleasesEverythingAndPostsQuitWithCodeZero) {
     makeSaver(200, 150);
     pumpMessages(100);
-    HWND surface = surfaceWindow;
+    HWND surface = surfaceHandles().window;
     DestroyWindow(host);
     EXPECT_FALSE(IsWindow(saver));
     EXPECT_FALSE(IsWindow(surface));
@@ -139,20 +149,19 @@ TEST_F(SaverWindowTest, ASecondSaverWindowInTheSameProcessGetsItsOwnSurface) {
     MessageBoxWatcher watcher("Error Creating Window");
     makeSaver(180, 120);
     EXPECT_TRUE(watcher.stop().empty());
-    ASSERT_TRUE(IsWindow(surfaceWindow));
-    EXPECT_EQ(GetParent(surfaceWindow), saver);
-    EXPECT_EQ(wglGetCurrentContext(), renderContext);
-    pumpMessages(100);
-    EXPECT_GT(elapsedSeconds, 0.0f);
+    ASSERT_TRUE(IsWindow(surfaceHandles().window));
+    EXPECT_EQ(GetParent(surfaceHandles().window), saver);
+    EXPECT_EQ(wglGetCurrentContext(), surfaceHandles().renderContext);
+    EXPECT_TRUE(saver_test::pumpUntil(2000, [] { return saverWindowState().elapsedSeconds > 0.0f; }));
 }
 
 TEST_F(SaverWindowTest, AClientAreaOf30RowsOrLessGetsASurfaceOfOneRow) {
     for (const int height : {31, 30, 12, 0}) {
         SCOPED_TRACE(testing::Message() << "client height " << height);
         makeSaver(100, height);
-        ASSERT_TRUE(IsWindow(surfaceWindow));
+        ASSERT_TRUE(IsWindow(surfaceHandles().window));
         RECT client = {};
-        GetClientRect(surfaceWindow, &client);
+        GetClientRect(surfaceHandles().window, &client);
         EXPECT_EQ(client.right, 100);
         EXPECT_EQ(client.bottom, 1);
         GLint viewport[4] = {};

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 namespace saver_test {
 
@@ -42,6 +42,25 @@ inline void pumpMessages(DWORD milliseconds) {
             Sleep(1);
         }
     }
+}
+
+// Dispatches this thread's messages until `done` holds, for at most
+// `milliseconds`; returns whether it held. Stops early at a quit message.
+template <typename Done>
+bool pumpUntil(DWORD milliseconds, Done done) {
+    const DWORD start = GetTickCount();
+    MSG message;
+    while (!done()) {
+        if (GetTickCount() - start >= milliseconds) return false;
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_QUIT) return done();
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else {
+            Sleep(1);
+        }
+    }
+    return true;
 }
 
 // Takes the WM_QUIT waiting in this thread's queue, if any; returns whether one was there.

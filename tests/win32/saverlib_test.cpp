@@ -9,7 +9,7 @@
 
 #include "resources/resource_ids.h"
 #include "saver/surface_win32.h"
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 #include "saver_window_test_support.h"
 
 namespace {
@@ -191,12 +191,14 @@ TEST(RunScreenSaver, FullScreenWithASaverAlreadyRunningExitsZeroAtOnce) {
 TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {
     HWND host = makeHostWindow(152, 112);
     RECT previewArea = {};
+    HWND surface = nullptr;
     // Frames keep the queue busy with paints, which come before any timer: the
     // host is closed from another thread with a posted message instead.
     std::thread closer([&] {
         Sleep(500);
         HWND saver = FindWindowExA(host, nullptr, kSaverWindowClass, nullptr);
         if (saver) GetClientRect(saver, &previewArea);
+        surface = FindWindowExA(saver, nullptr, kSurfaceClassName, nullptr);
         PostMessageA(host, WM_CLOSE, 0, 0);
     });
     const std::string arguments = "/p " + std::to_string(reinterpret_cast<UINT_PTR>(host));
@@ -205,7 +207,8 @@ TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {
     EXPECT_EQ(previewArea.right, 152);
     EXPECT_EQ(previewArea.bottom, 112);
     EXPECT_FALSE(IsWindow(host));
-    EXPECT_FALSE(IsWindow(surfaceWindow));
+    EXPECT_NE(surface, nullptr);
+    EXPECT_FALSE(IsWindow(surface));
 }
 
 int dialogWidth = 0;

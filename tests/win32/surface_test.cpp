@@ -10,6 +10,9 @@
 #include "saver/palette.h"
 #include "saver/saver_window_win32.h"
 #include "saver/surface_win32.h"
+#include "saverlib/saverlib_win32.h"
+#include "forced_palette.h"
+#include "import_patch.h"
 #include "message_box_watcher.h"
 #include "saver_window_test_support.h"
 
@@ -23,11 +26,9 @@ protected:
     void SetUp() override {
         host = makeHostWindow(320, 240);
         ASSERT_NE(host, nullptr);
-        saverWindow = host;
     }
     void TearDown() override {
-        wglMakeCurrent(nullptr, nullptr);
-        if (renderContext) wglDeleteContext(renderContext);
+        releaseSurface(host, nullptr);
         DestroyWindow(host);
         // The surface's destruction posts a quit message, which would end the
         // next modal loop (a message box) at once.
@@ -41,28 +42,30 @@ TEST_F(SurfaceTest, CreateSurfaceMakesAChildWithACurrentDoubleBufferedContext) {
     SetLastError(0xdeadbeef);
     HWND surface = createSurface(0, 0, 320, 210, host);
     ASSERT_NE(surface, nullptr) << "last error " << GetLastError();
-    EXPECT_EQ(surface, surfaceWindow);
+    const SurfaceHandles made = surfaceHandles();
+    EXPECT_EQ(surface, made.window);
     EXPECT_EQ(GetParent(surface), host);
-    EXPECT_EQ(surfaceDC, GetDC(surface)) << "the class gives the window its own device context";
-    EXPECT_NE(renderContext, nullptr);
-    EXPECT_EQ(wglGetCurrentContext(), renderContext);
-    EXPECT_EQ(wglGetCurrentDC(), surfaceDC);
+    EXPECT_EQ(made.dc, GetDC(surface)) << "the class gives the window its own device context";
+    EXPECT_NE(made.renderContext, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), made.renderContext);
+    EXPECT_EQ(wglGetCurrentDC(), made.dc);
 
-    const int format = GetPixelFormat(surfaceDC);
+    const int format = GetPixelFormat(made.dc);
     ASSERT_GT(format, 0);
     PIXELFORMATDESCRIPTOR described = {};
-    ASSERT_GT(DescribePixelFormat(surfaceDC, format, sizeof described, &described), 0);
+    ASSERT_GT(DescribePixelFormat(made.dc, format, sizeof described, &described), 0);
     EXPECT_EQ(described.iPixelType, PFD_TYPE_RGBA);
     EXPECT_TRUE(described.dwFlags & PFD_DOUBLEBUFFER) << "flags 0x" << std::hex << described.dwFlags;
     EXPECT_TRUE(described.dwFlags & PFD_SUPPORT_OPENGL);
     EXPECT_GE(described.cDepthBits, 16);
     // A true-colour display needs no palette.
     EXPECT_FALSE(formatNeedsPalette(described));
-    EXPECT_EQ(surfacePalette, nullptr);
+    EXPECT_EQ(made.palette, nullptr);
 }
 
 TEST_F(SurfaceTest, ClassAndWindowAreMadeAsListed) {
-    ASSERT_NE(createSurface(0, 0, 300, 200, host), nullptr);
+    HWND surfaceWindow = createSurface(0, 0, 300, 200, host);
+    ASSERT_NE(surfaceWindow, nullptr);
     WNDCLASSA windowClass = {};
     ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "OpenGL Window", &windowClass));
     EXPECT_EQ(windowClass.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
@@ -84,7 +87,7 @@ TEST_F(SurfaceTest, ClassAndWindowAreMadeAsListed) {
     GetClientRect(surfaceWindow, &client);
     EXPECT_EQ(client.right, 300);
     EXPECT_EQ(client.bottom, 200);
-    EXPECT_EQ(frameTimer, kFrameTimerId) << "the surface's creation starts the frame timer";
+    EXPECT_EQ(saverWindowState().frameTimer, kFrameTimerId) << "the surface's creation starts the frame timer";
 }
 
 TEST(PixelFormatRequest, AsksForDoubleBufferedRgbaWithSixteenColourAndDepthBits) {
@@ -103,13 +106,13 @@ TEST(PixelFormatRequest, AsksForDoubleBufferedRgbaWithSixteenColourAndDepthBits)
 }
 
 TEST_F(SurfaceTest, ASecondSurfaceInTheSameProcessFindsTheClassRegistered) {
-    ASSERT_NE(createSurface(0, 0, 100, 100, host), nullptr);
-    HWND first = surfaceWindow;
-    HGLRC firstContext = renderContext;
+    HWND first = createSurface(0, 0, 100, 100, host);
+    ASSERT_NE(first, nullptr);
+    HGLRC firstContext = surfaceHandles().renderContext;
     MessageBoxWatcher watcher(kSurfaceErrorCaption);
     ASSERT_NE(createSurface(100, 0, 100, 100, host), nullptr);
     EXPECT_TRUE(watcher.stop().empty());
-    EXPECT_NE(surfaceWindow, first);
+    EXPECT_NE(surfaceHandles().window, first);
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(firstContext);
 }
@@ -207,36 +210,69 @@ TEST(SurfacePalette, EntryCountFollowsTheColourBitsUpTo256) {
 }
 
 TEST_F(SurfaceTest, PaletteMessagesAnswerZeroWithoutAPaletteAndOneWithIt) {
-    ASSERT_NE(createSurface(0, 0, 100, 100, host), nullptr);
-    ASSERT_EQ(surfacePalette, nullptr);
-    EXPECT_EQ(SendMessageA(surfaceWindow, WM_QUERYNEWPALETTE, 0, 0), 0);
-    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(host), 0), 0);
-    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(surfaceWindow), 0), 0);
+    HWND surface = createSurface(0, 0, 100, 100, host);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surfaceHandles().palette, nullptr);
+    EXPECT_EQ(SendMessageA(surface, WM_QUERYNEWPALETTE, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(surface, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(host), 0), 0);
+    EXPECT_EQ(SendMessageA(surface, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(surface), 0), 0);
+    releaseSurface(host, nullptr);
 
-    HDC memory = CreateCompatibleDC(surfaceDC);
-    surfacePalette = buildSurfacePalette(memory, describedFormat(PFD_TYPE_RGBA, PFD_NEED_PALETTE, 8));
-    ASSERT_NE(surfacePalette, nullptr);
-    EXPECT_EQ(SendMessageA(surfaceWindow, WM_QUERYNEWPALETTE, 0, 0), 1);
-    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(host), 0), 1);
-    EXPECT_EQ(SendMessageA(surfaceWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(surfaceWindow), 0), 0)
+    ForcedPaletteFormat forced;
+    ASSERT_TRUE(forced.active());
+    surface = createSurface(0, 0, 100, 100, host);
+    ASSERT_NE(surface, nullptr);
+    const HPALETTE palette = surfaceHandles().palette;
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(paletteSize(palette), 256);
+    EXPECT_EQ(GetCurrentObject(surfaceHandles().dc, OBJ_PAL), palette) << "selected into the surface's DC";
+    EXPECT_EQ(SendMessageA(surface, WM_QUERYNEWPALETTE, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(surface, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(host), 0), 1);
+    EXPECT_EQ(SendMessageA(surface, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(surface), 0), 0)
         << "a change made by the surface itself is ignored";
-    SelectPalette(surfaceDC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-    DeleteDC(memory);
-    DeleteObject(surfacePalette);
-    surfacePalette = nullptr;
+    releaseSurface(host, nullptr);
+    EXPECT_EQ(GetObjectType(palette), 0u) << "the release deletes the palette";
 }
+
+int WINAPI noPixelFormat(HDC, const PIXELFORMATDESCRIPTOR*) { return 0; }
 
 TEST_F(SurfaceTest, AFailedStepShowsItsTextUnderTheCaptionAndReturnsNoHandle) {
     HWND gone = makeHostWindow(50, 50);
     DestroyWindow(gone);
-    MessageBoxWatcher watcher("Error Creating Window");
-    EXPECT_EQ(createSurface(0, 0, 100, 100, gone), nullptr);
-    const std::vector<SeenMessageBox>& seen = watcher.stop();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Sorry dude. Can't create the window.");
-    EXPECT_FALSE(seen[0].hasOwner);
-    EXPECT_TRUE(seen[0].hasOkButton);
-    EXPECT_FALSE(seen[0].hasCancelButton);
+    const struct {
+        const char* name;
+        bool fullScreen;
+        bool parentGone;  // else ChoosePixelFormat finds nothing
+        const char* text;  // nullptr: no box
+    } rows[] = {
+        {"full screen, window not made", true, true, "Sorry dude. Can't create the window."},
+        {"full screen, no pixel format", true, false, "Sorry dude. Can't get a pixel format."},
+        {"preview, no pixel format", false, false, "Sorry dude. Can't get a pixel format."},
+        {"preview whose parent is gone: nobody to tell", false, true, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        saverIsFullScreen = row.fullScreen;
+        ImportPatch choose("gdi32.dll", "ChoosePixelFormat", reinterpret_cast<void*>(noPixelFormat));
+        ASSERT_TRUE(choose.active());
+        MessageBoxWatcher watcher("Error Creating Window");
+        EXPECT_EQ(createSurface(0, 0, 100, 100, row.parentGone ? gone : host), nullptr);
+        const std::vector<SeenMessageBox>& seen = watcher.stop();
+        if (!row.text) {
+            EXPECT_TRUE(seen.empty()) << "a box reading \"" << seen[0].text << "\"";
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, row.text);
+        EXPECT_FALSE(seen[0].hasOwner);
+        EXPECT_TRUE(seen[0].hasOkButton);
+        EXPECT_FALSE(seen[0].hasCancelButton);
+        // Its destruction posts a quit message, which would end the next box at once.
+        DestroyWindow(surfaceHandles().window);
+        int code = 0;
+        saver_test::takeQuitMessage(&code);
+    }
+    saverIsFullScreen = false;
 }
 
 TEST_F(SurfaceTest, FixedStateHasSmoothShadingDepthTestColourMaterialAndOneLight) {

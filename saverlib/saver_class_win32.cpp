@@ -1,6 +1,6 @@
 // The library's saver window: its class, the full-screen pop-up or preview child,
 // and the window procedure that sits in front of the program's ScreenSaverProc.
-#include "saverlib/saverlib.h"
+#include "saverlib/saverlib_win32.h"
 
 #include "resources/resource_ids.h"
 

@@ -1,14 +1,26 @@
 # The two commands of README.md; the work is in scripts/.
-.PHONY: test run bench fuzz
+.PHONY: test run run-wine deb bench fuzz
 
 # Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
 test:
 	scripts/test.sh
 
-# Shows the saver under Wine: on your X display, or headless with a screenshot.
-# MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
+# Shows the native X11 front end in its own window on your X display, or headless
+# on a private Xvfb with a screenshot in build/faldune.png.
 run:
+	x11/run.sh
+
+# Shows the Windows build under Wine: on your X display, or headless with a screenshot.
+# MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
+run-wine:
 	scripts/run.sh $(MODE)
+
+# Builds the Debian package of the X11 front end into build/native/packages/.
+deb:
+	scripts/install-deps.sh
+	scripts/configure.sh native
+	cmake --build --preset native -j --target faldune
+	cd build/native && cpack -B packages
 
 # Builds the native build and runs the Google Benchmark suite.
 bench:

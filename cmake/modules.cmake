@@ -79,7 +79,7 @@ endif()
 
 # The Windows shell. Its plain parts (command line, palette, dialog geometry)
 # build natively too, for their unit tests.
-faldune_module(saverlib DEPENDS faldune_resources WIN32_LIBS user32 gdi32)
+faldune_module(saverlib DEPENDS faldune_frame faldune_resources WIN32_LIBS user32 gdi32)
 faldune_module(saver
     DEPENDS faldune_frame faldune_settings faldune_tube faldune_saverlib faldune_resources
     WIN32_LIBS ${FALDUNE_SETTINGS_STORE} opengl32 glu32 gdi32 user32)

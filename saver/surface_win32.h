@@ -4,6 +4,8 @@
 // once per saver window and released once, in a fixed order.
 #include <windows.h>
 
+#include "tube/gl_state.h"  // initGlState, setProjection: the same in every shell
+
 // The surface's handles, for the saver window and the tests. All null before
 // the surface is made and after it is released.
 struct SurfaceHandles {
@@ -37,9 +39,6 @@ constexpr const char* kSurfaceErrorCaption = "Error Creating Window";
 // is current on the calling thread on success. A preview whose parent window is
 // gone by the time a step fails shows nothing: there is nobody to read it.
 HWND createSurface(int x, int y, int width, int height, HWND parent);
-void initGlState();
-void setupLight();
-void setProjection(int width, int height);
 
 // True for a preview whose window or host window went away while it was being
 // made (or goes within half a second): such a failure is silent, and the

@@ -10,8 +10,7 @@ namespace {
 bool cursorMovedFarFromStart(HWND window, LPARAM lParam) {
     POINT cursor = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(window, &cursor);
-    return std::abs(cursor.x - cursorAtStart.x) > kMouseMoveTolerance ||
-           std::abs(cursor.y - cursorAtStart.y) > kMouseMoveTolerance;
+    return movedBeyondTolerance(cursorAtStart.x, cursorAtStart.y, cursor.x, cursor.y);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // What the screen saver library calls in the program, and what it offers it.
 #include <windows.h>
 
+#include "frame/mouse_tolerance.h"
+
 // Supplied by the program.
 LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -13,9 +15,6 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 // ---- The library's own workings, used by WinMain and the tests ----
 
-// How far, in pixels along either axis, the cursor may drift from where it was
-// when the full-screen saver started before the movement counts as input.
-constexpr int kMouseMoveTolerance = 4;
 
 // Title of the full-screen saver window; a second full-screen start looks for it.
 constexpr const char* kSaverWindowTitle = "Screen Saver";

@@ -21,7 +21,7 @@ ALLOWED = {
     "frame": {"numeric"},
     "settings": {"numeric"},
     "tube": {"settings", "frame", "numeric"},
-    "saverlib": {"resources"},
+    "saverlib": {"frame", "resources"},
     "saver": {"frame", "settings", "tube", "saverlib", "resources"},
     "config_dialog": {"settings", "saverlib", "resources"},
     "x11": {"frame", "settings", "tube"},

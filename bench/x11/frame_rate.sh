@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Frames per second of the X11 front end and of the Windows build under Wine, in
+# one run, on 1024x768 screens (Xvfb, Mesa llvmpipe), at the default tube
+# (90 x 90) and the largest (150 x 150). Natively, in its own window with
+# --delay 0 (surface 1024x738):
+#   immediate          the program's frame, immediate mode as the core draws it
+#   list               the same frame compiled into a display list and called
+#   list-replay        the tube advanced as usual, drawn from the first frame's list
+#   clear              clear and swap only, the floor of this OpenGL stack
+#   immediate-untuned  immediate with glibc's default heap thresholds
+# The modes take turns for ROUNDS rounds and each mode's median counts, so a
+# busy machine slows them alike. Checks that immediate mode reaches at least 85%
+# of the display list's rate. Not part of the test command; run it after
+# building both builds:  bench/x11/frame_rate.sh [SECONDS [ROUNDS]]
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+seconds=${1:-5}
+rounds=${2:-3}
+program="$PWD/build/native/bench/x11/faldune_frame_rate_x11"
+[ -x "$program" ] || { echo "build the native build first (missing $program)"; exit 1; }
+modes=(immediate list list-replay clear immediate-untuned)
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+status=0
+(
+    export FALDUNE_X11_BIN="$program"
+    source x11/tests/x11_harness.sh
+    x11_start 1024x768x24
+    echo "== native X11 front end: Xvfb 1024x768x24, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)," \
+         "$rounds rounds of $seconds s per mode after 1 s of warm-up"
+    verdicts=ok
+    for tube in default "--red 150 --green 150 --blue 150 --x-res 150 --y-res 150 --colour 150"; do
+        declare -A runs=()
+        for round in $(seq 1 "$rounds"); do
+            for mode in "${modes[@]}"; do
+                # shellcheck disable=SC2046,SC2086
+                line=$("$program" "$mode" "$seconds" $([ "$tube" = default ] || echo "$tube"))
+                echo "round $round $line"
+                runs[$mode]+="$(sed 's/.* fps=\([0-9.]*\).*/\1/' <<<"$line") "
+            done
+        done
+        declare -A fps=()
+        summary="median fps:"
+        for mode in "${modes[@]}"; do
+            fps[$mode]=$(tr ' ' '\n' <<<"${runs[$mode]}" | sed '/^$/d' | median)
+            summary+=" $mode=${fps[$mode]}"
+        done
+        echo "$summary"
+        to_list=$(ratio "${fps[immediate]}" "${fps[list]}")
+        to_replay=$(ratio "${fps[immediate]}" "${fps[list-replay]}")
+        verdict=$(awk -v r="$to_list" 'BEGIN { print (r >= 0.85 ? "ok" : "BELOW 0.85") }')
+        echo "immediate/list=$to_list ($verdict) immediate/list-replay=$to_replay" \
+             "heap-tuning gain=$(ratio "${fps[immediate]}" "${fps[immediate-untuned]}")x"
+        [ "$verdict" = ok ] || verdicts=failed
+    done
+    [ "$verdicts" = ok ]
+) || status=1
+
+echo "== Windows build under Wine (32-bit Mesa)"
+bench/wine/frame_rate.sh "$seconds" || status=1
+exit "$status"

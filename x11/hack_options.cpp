@@ -1,0 +1,148 @@
+#include "x11/hack_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+const NumberOption numberOptions[kNumberOptionCount] = {
+    {"red", 0, kSliderMax, defaultValue[Red]},     {"green", 0, kSliderMax, defaultValue[Green]},
+    {"blue", 0, kSliderMax, defaultValue[Blue]},   {"x-res", 0, kSliderMax, defaultValue[XRes]},
+    {"y-res", 0, kSliderMax, defaultValue[YRes]},  {"colour", 0, kSliderMax, defaultValue[Colour]},
+    // 16667 us: 60 frames a second, the rate a typical display's buffer swap gives.
+    {"delay", 0, 100000, 16667},
+};
+
+namespace {
+
+constexpr int kDelayOption = SettingCount;
+
+// A decimal integer with an optional sign and nothing around it.
+bool parseInteger(const char* text, std::int64_t* value) {
+    const char* digits = (*text == '-' || *text == '+') ? text + 1 : text;
+    if (*digits < '0' || *digits > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno == ERANGE || *end != '\0') return false;
+    *value = parsed;
+    return true;
+}
+
+// "--name" or "-name" gives "name"; anything else gives nullptr.
+const char* optionName(const char* argument) {
+    if (argument[0] != '-') return nullptr;
+    const char* name = argument[1] == '-' ? argument + 2 : argument + 1;
+    return *name ? name : nullptr;
+}
+
+ParseResult usage(std::string error) { return ParseResult{ParseOutcome::Usage, HackOptions{}, std::move(error)}; }
+
+}  // namespace
+
+bool parseWindowId(const char* text, unsigned long* id) {
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    const int base = hex ? 16 : 10;
+    if (!*digits) return false;
+    for (const char* c = digits; *c; ++c) {
+        const bool digit = (*c >= '0' && *c <= '9') ||
+                           (hex && ((*c >= 'a' && *c <= 'f') || (*c >= 'A' && *c <= 'F')));
+        if (!digit) return false;
+    }
+    errno = 0;
+    const unsigned long long parsed = std::strtoull(digits, nullptr, base);
+    // X resource ids are 29-bit numbers; 0 is None.
+    if (errno == ERANGE || parsed == 0 || parsed > 0x1fffffffULL) return false;
+    *id = static_cast<unsigned long>(parsed);
+    return true;
+}
+
+ParseResult parseHackOptions(int argc, const char* const* argv) {
+    HackOptions options;
+    for (int k = 0; k < SettingCount; ++k) options.values[k] = static_cast<std::int32_t>(numberOptions[k].defaultValue);
+    options.delayMicroseconds = numberOptions[kDelayOption].defaultValue;
+    bool windowIdGiven = false;
+
+    for (int i = 1; i < argc; ++i) {
+        const char* name = optionName(argv[i]);
+        if (!name) return usage(std::string("unexpected argument '") + argv[i] + "'");
+        auto is = [name](const char* candidate) { return std::strcmp(name, candidate) == 0; };
+
+        if (is("help") || is("h")) return ParseResult{ParseOutcome::Help, options, ""};
+        if (is("root")) {
+            if (!windowIdGiven) options.target = DrawTarget::Root;
+            continue;
+        }
+        if (is("window")) {
+            if (!windowIdGiven) options.target = DrawTarget::OwnWindow;
+            continue;
+        }
+        if (is("fps")) {
+            options.showFps = true;
+            continue;
+        }
+        if (is("install")) {
+            options.installColormap = true;
+            continue;
+        }
+
+        int number = -1;
+        for (int k = 0; k < kNumberOptionCount; ++k)
+            if (is(numberOptions[k].name)) number = k;
+        const bool takesValue = number >= 0 || is("window-id") || is("visual") || is("display") || is("record");
+        if (!takesValue) return usage(std::string("unknown option '") + argv[i] + "'");
+        if (i + 1 == argc) return usage(std::string("option '") + argv[i] + "' needs a value");
+        const char* value = argv[++i];
+        const std::string badValue = std::string("bad value '") + value + "' for '" + argv[i - 1] + "'";
+
+        if (is("window-id")) {
+            // The settings GUI appends --window-id after --root: the id wins whatever the order.
+            if (!parseWindowId(value, &options.windowId)) return usage(badValue);
+            options.target = DrawTarget::WindowId;
+            windowIdGiven = true;
+        } else if (is("visual")) {
+            options.visual = value;
+        } else if (is("display")) {
+            options.displayName = value;
+        } else {
+            std::int64_t parsed;
+            if (!parseInteger(value, &parsed)) return usage(badValue);
+            if (is("record")) {
+                if (parsed < 1) return usage(badValue);
+                if (parsed > kMaxRecordFrames) return usage(badValue);
+                options.recordFrames = parsed;
+            } else if (number == kDelayOption) {
+                if (parsed < 0) return usage(badValue);
+                options.delayMicroseconds = parsed;
+            } else {
+                // Held in the slider's range, as stored settings are when loaded.
+                options.values[number] = clampSliderValue(parsed);
+            }
+        }
+    }
+    return ParseResult{ParseOutcome::Run, options, ""};
+}
+
+std::string hackUsage(const char* programName) {
+    std::string text = std::string("usage: ") + programName + " [options]\n";
+    text +=
+        "  --window              draw in a window of its own (default); input closes it\n"
+        "  --root                draw on $XSCREENSAVER_WINDOW, or the root window\n"
+        "  --window-id ID        draw in the window ID (decimal or 0x hex); wins over --root\n"
+        "  --display NAME        the X display (default $DISPLAY)\n"
+        "  --delay MICROSECONDS  time from one frame's start to the next's (default 16667; 0: no cap)\n"
+        "  --fps                 show the frame rate in the band\n"
+        "  --install --visual V  accepted for XScreenSaver; the GL visual is chosen by capability\n";
+    for (int k = 0; k < SettingCount; ++k) {
+        const NumberOption& option = numberOptions[k];
+        std::string line = "  --" + std::string(option.name) + " N";
+        line.resize(24, ' ');
+        text += line + settingRegistryName[k] + " setting, " + std::to_string(option.low) + ".." +
+                std::to_string(option.high) + " (default " + std::to_string(option.defaultValue) + ")\n";
+    }
+    text +=
+        "  --record FRAMES       print the animation's digests of the first FRAMES frames shown, then end\n"
+        "  --help                this text\n"
+        "Options take one dash or two.\n";
+    return text;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The command line of the X11 front end, in the form XScreenSaver's hacks share:
+// where to draw, how fast, and the six settings. Pure: no X calls.
+#include <cstdint>
+#include <string>
+
+#include "settings/settings.h"
+
+enum class DrawTarget {
+    OwnWindow,  // --window (the default): a window of our own, closed by input
+    Root,       // --root: $XSCREENSAVER_WINDOW if set, else the root window
+    WindowId,   // --window-id ID: a window someone else made
+};
+
+// The most frames --record keeps.
+constexpr std::int64_t kMaxRecordFrames = 10000;
+
+struct HackOptions {
+    DrawTarget target = DrawTarget::OwnWindow;
+    unsigned long windowId = 0;                  // for DrawTarget::WindowId
+    std::int64_t delayMicroseconds = 16667;      // frame start to frame start; 0 = no cap
+    bool showFps = false;
+    bool installColormap = false;                // --install: accepted, nothing to do on TrueColor
+    std::string visual;                          // --visual V: accepted; the GL visual is picked by capability
+    std::string displayName;                     // --display NAME; empty: $DISPLAY
+    std::int32_t values[SettingCount] = {};      // the six settings, clamped into 0..150
+    std::int64_t recordFrames = 0;               // --record N: print digests of the first N frames, then end
+};
+
+enum class ParseOutcome { Run, Help, Usage };
+
+struct ParseResult {
+    ParseOutcome outcome;
+    HackOptions options;
+    std::string error;  // for ParseOutcome::Usage: what was wrong, one line
+};
+
+// A numeric option of the table: what the settings GUI's XML must agree with.
+struct NumberOption {
+    const char* name;  // without dashes
+    std::int64_t low, high, defaultValue;
+};
+constexpr int kNumberOptionCount = SettingCount + 1;
+// The six settings in their fixed order (red, green, blue, x-res, y-res, colour), then delay.
+extern const NumberOption numberOptions[kNumberOptionCount];
+
+// argv[0] is the program's name. Options take one or two leading dashes.
+ParseResult parseHackOptions(int argc, const char* const* argv);
+
+// A window id as the GUI and the daemon write it: decimal, or hexadecimal after 0x.
+bool parseWindowId(const char* text, unsigned long* id);
+
+// The usage text, ending in a newline.
+std::string hackUsage(const char* programName);

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Under the real XScreenSaver daemon, as it runs for a user: activating it starts
+# faldune from the programs: line, faldune draws in the daemon's window, and
+# deactivating it makes faldune exit. The daemon refuses to run hacks as root,
+# so it runs as nobody, with a home of its own and faldune on its PATH (the
+# daemon puts /usr/libexec/xscreensaver, where a package installs it, first).
+source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+command -v xscreensaver >/dev/null || { fail "xscreensaver is not installed"; finish; }
+x11_start
+
+home="$X11_RUN_DIR/home"
+mkdir -p "$home/bin"
+cp "$FALDUNE_X11_BIN" "$home/bin/faldune"
+cat >"$home/.xscreensaver" <<CONFIG
+mode:		one
+fade:		False
+unfade:		False
+lock:		False
+splash:		False
+CONFIG
+# The programs: line comes from the setup helper, at the end of the system's list.
+HOME="$home" sh "${FALDUNE_SOURCE_DIR:?}/x11/faldune-xscreensaver-setup" >/dev/null
+index=$(awk '/^programs:/ { on = 1 } on { n += gsub(/\\n/, "") } on && !/\\$/ { on = 0 } END { print n - 1 }' \
+    "$home/.xscreensaver")
+expect_true "the helper listed Faldune last (entry $index)" grep -q '"Faldune" faldune --root' "$home/.xscreensaver"
+printf 'selected:\t%s\n' "$index" >>"$home/.xscreensaver"
+chown -R 65534:65534 "$home"
+chmod 755 "$X11_RUN_DIR"
+
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH="$home/bin:/usr/bin:/bin" "$@"; }
+as_nobody xscreensaver -no-splash >"$X11_RUN_DIR/daemon.log" 2>&1 &
+daemon=$!
+_x11_pids+=("$daemon")
+expect_true "the daemon answers" wait_until 20 eval 'as_nobody xscreensaver-command -time >/dev/null 2>&1'
+
+# The faldune that nobody runs on our display (other displays may have their own).
+hack_pid() {
+    local pid
+    for pid in $(pgrep -u 65534 -x faldune); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxE "DISPLAY=$DISPLAY(\.0)?" && echo "$pid" && return
+    done
+}
+as_nobody xscreensaver-command -activate >/dev/null
+expect_true "activating starts faldune" wait_until 10 eval '[ -n "$(hack_pid)" ]'
+hack=$(hack_pid)
+window=$(tr '\0' '\n' <"/proc/$hack/environ" 2>/dev/null | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+expect_true "with the daemon's window in XSCREENSAVER_WINDOW ($window)" test -n "$window"
+expect_true "faldune draws the tube in it" wait_until 30 picture_lit 0.03 0 0 1024 738
+shot="$X11_RUN_DIR/shot.png"
+screenshot "$shot"
+expect_eq "with the band black above the banner" 0 "$(region_max "$shot" 0 738 1024 10)"
+
+as_nobody xscreensaver-command -deactivate >/dev/null
+expect_true "deactivating makes faldune exit" wait_until 5 eval '! kill -0 "$hack" 2>/dev/null'
+expect_true "and no other faldune is left" eval '[ -z "$(hack_pid)" ]'
+
+as_nobody xscreensaver-command -exit >/dev/null 2>&1
+wait_until 10 eval '! kill -0 "$daemon" 2>/dev/null'
+finish

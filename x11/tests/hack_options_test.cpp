@@ -1,0 +1,124 @@
+// The X11 front end's command line: what XScreenSaver, its settings GUI and a
+// user type, and what each gives.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "x11/hack_options.h"
+
+namespace {
+
+ParseResult parse(std::initializer_list<const char*> arguments) {
+    std::vector<const char*> argv = {"faldune"};
+    argv.insert(argv.end(), arguments);
+    return parseHackOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+struct ExpectedRun {
+    DrawTarget target;
+    unsigned long windowId;
+    std::int64_t delay;
+    std::int32_t values[SettingCount];
+};
+
+struct RunRow {
+    const char* what;
+    std::initializer_list<const char*> arguments;
+    ExpectedRun expected;
+};
+
+const RunRow kRunRows[] = {
+    {"no options: own window, defaults", {}, {DrawTarget::OwnWindow, 0, 16667, {150, 150, 150, 75, 75, 75}}},
+    {"the daemon", {"--root"}, {DrawTarget::Root, 0, 16667, {150, 150, 150, 75, 75, 75}}},
+    {"the settings GUI: --window-id after --root wins",
+     {"--root", "--red", "20", "--window-id", "0x1a00007"},
+     {DrawTarget::WindowId, 0x1a00007, 16667, {20, 150, 150, 75, 75, 75}}},
+    {"--root after --window-id does not take over",
+     {"--window-id", "123", "--root", "--window"},
+     {DrawTarget::WindowId, 123, 16667, {150, 150, 150, 75, 75, 75}}},
+    {"single dashes",
+     {"-root", "-delay", "0", "-green", "7", "-x-res", "150", "-window-id", "4194311"},
+     {DrawTarget::WindowId, 4194311, 0, {150, 7, 150, 150, 75, 75}}},
+    {"double dashes, every setting",
+     {"--red", "1", "--green", "2", "--blue", "3", "--x-res", "4", "--y-res", "5", "--colour", "6", "--delay", "100"},
+     {DrawTarget::OwnWindow, 0, 100, {1, 2, 3, 4, 5, 6}}},
+    {"values clamp into 0..150 as stored values do",
+     {"--red", "-5", "--blue", "200", "--colour", "150", "--y-res", "0"},
+     {DrawTarget::OwnWindow, 0, 16667, {0, 150, 150, 75, 0, 150}}},
+    {"stock options are accepted",
+     {"--install", "--visual", "default", "--fps", "--window"},
+     {DrawTarget::OwnWindow, 0, 16667, {150, 150, 150, 75, 75, 75}}},
+};
+
+TEST(HackOptions, RunsAsTheArgumentsSay) {
+    for (const RunRow& row : kRunRows) {
+        SCOPED_TRACE(row.what);
+        const ParseResult result = parse(row.arguments);
+        ASSERT_EQ(result.outcome, ParseOutcome::Run) << result.error;
+        EXPECT_EQ(result.options.target, row.expected.target);
+        EXPECT_EQ(result.options.windowId, row.expected.windowId);
+        EXPECT_EQ(result.options.delayMicroseconds, row.expected.delay);
+        for (int k = 0; k < SettingCount; ++k) EXPECT_EQ(result.options.values[k], row.expected.values[k]) << k;
+    }
+}
+
+TEST(HackOptions, StockFlagsAreKept) {
+    const ParseResult result = parse({"-fps", "--visual", "0x21", "--record", "30", "-display", ":5"});
+    ASSERT_EQ(result.outcome, ParseOutcome::Run);
+    EXPECT_EQ(result.options.displayName, ":5");
+    EXPECT_TRUE(result.options.showFps);
+    EXPECT_EQ(result.options.visual, "0x21");
+    EXPECT_EQ(result.options.recordFrames, 30);
+}
+
+struct UsageRow {
+    const char* what;
+    std::initializer_list<const char*> arguments;
+    const char* errorMentions;
+};
+
+const UsageRow kUsageRows[] = {
+    {"unknown option", {"--root", "--speed", "3"}, "--speed"},
+    {"bare word", {"root"}, "root"},
+    {"bad window id", {"--window-id", "0xZZ"}, "0xZZ"},
+    {"window id none", {"--window-id", "0"}, "'0'"},
+    {"window id with trailing junk", {"--window-id", "12ab"}, "12ab"},
+    {"window id with no digits", {"--window-id", "0x"}, "0x"},
+    {"window id missing", {"--root", "--window-id"}, "needs a value"},
+    {"setting not a number", {"--red", "lots"}, "lots"},
+    {"setting with a fraction", {"--blue", "7.5"}, "7.5"},
+    {"setting beyond 64 bits", {"--green", "99999999999999999999"}, "99999999999999999999"},
+    {"negative delay", {"--delay", "-1"}, "-1"},
+    {"no frames to record", {"--record", "0"}, "--record"},
+    {"too many frames to record", {"--record", "10001"}, "10001"},
+};
+
+TEST(HackOptions, BadArgumentsGiveTheUsage) {
+    for (const UsageRow& row : kUsageRows) {
+        SCOPED_TRACE(row.what);
+        const ParseResult result = parse(row.arguments);
+        EXPECT_EQ(result.outcome, ParseOutcome::Usage);
+        EXPECT_NE(result.error.find(row.errorMentions), std::string::npos) << result.error;
+    }
+}
+
+TEST(HackOptions, HelpInEitherForm) {
+    EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
+    EXPECT_EQ(parse({"-help"}).outcome, ParseOutcome::Help);
+    const std::string usage = hackUsage("faldune");
+    for (const char* option : {"--root", "--window-id", "--window", "--delay", "--fps", "--red", "--green", "--blue",
+                               "--x-res", "--y-res", "--colour", "--record", "--display", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(HackOptions, DefaultsAreTheCoreDefaults) {
+    for (int k = 0; k < SettingCount; ++k) {
+        EXPECT_EQ(numberOptions[k].defaultValue, defaultValue[k]) << numberOptions[k].name;
+        EXPECT_EQ(numberOptions[k].low, 0);
+        EXPECT_EQ(numberOptions[k].high, kSliderMax);
+    }
+}
+
+}  // namespace

@@ -39,6 +39,7 @@ else()
     add_subdirectory(tests/e2e)
     add_subdirectory(bench/wine)
     add_subdirectory(tests/structure)
+    add_subdirectory(tests/static)
     set(resource_users "${CMAKE_SOURCE_DIR}/bench/wine")
 endif()
 set_source_files_properties("${FALDUNE_RESOURCE}" DIRECTORY "${CMAKE_SOURCE_DIR}" ${resource_users}

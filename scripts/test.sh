@@ -25,6 +25,7 @@ echo "== Win32 tests under Wine (display $DISPLAY)"
 ctest --preset windows-tests -j"$jobs" || status=1
 echo "== Windows build and end-to-end tests under Wine"
 ctest --preset windows -j"$jobs" || status=1
+echo "== build matrix, sanitizers and fuzzers"; scripts/check-builds.sh || status=1; scripts/fuzz.sh 15 || status=1
 
 [ "$status" = 0 ] && echo "== all tests passed" || echo "== some tests FAILED"
 exit "$status"

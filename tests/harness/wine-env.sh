@@ -30,10 +30,16 @@
 # (default build/win-tests), FALDUNE_WINE_TEMPLATE
 # (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
 # FALDUNE_XVFB_ARGS (more arguments for Xvfb, split at blanks, e.g. "-extension GLX"
-# for a display without OpenGL). A running environment is reused only if it was
-# started with the same FALDUNE_SCREEN and FALDUNE_XVFB_ARGS; otherwise the
-# script gets a display and prefix of its own. FALDUNE_OWN_WINE_ENV=1: never
-# reuse an outer environment.
+# for a display without OpenGL), FALDUNE_MONITORS (monitor layout, below). A running
+# environment is reused only if it was started with the same FALDUNE_SCREEN,
+# FALDUNE_XVFB_ARGS and FALDUNE_MONITORS; otherwise the script gets a display and
+# prefix of its own. FALDUNE_OWN_WINE_ENV=1: never reuse an outer environment.
+#
+# Several monitors: FALDUNE_MONITORS="NAME GEOMETRY OUTPUT;..." lists RandR monitors
+# as `xrandr --setmonitor` takes them, the primary first, e.g. with
+# FALDUNE_SCREEN=1824x768x24:
+#   "LEFT 1024/271x768/203+0+0 screen;RIGHT 800/211x600/158+1024+0 none"
+# Wine reads the layout only when the prefix's wineserver starts.
 #
 # Functions (return codes, not output, report success unless noted):
 #   wine_env_start / wine_env_stop
@@ -70,7 +76,8 @@
 #                                 only for checks that input changes nothing (otherwise send the
 #                                 input at once and poll for its effect: late input still arrives)
 #   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / expect_false WHAT COMMAND... / e2e_finish
-#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure)
+#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure;
+#                                 e2e_ok tells whether none failed so far, e.g. in a subshell running one row)
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
@@ -149,6 +156,24 @@ _wine_env_template() {
     _wine_env_template_dir="$template"
 }
 
+# Sets up FALDUNE_MONITORS on the display (kept by Xvfb's -noreset after the
+# xrandr client leaves), and makes the prefix see them through Xinerama instead of
+# RandR outputs, before its wineserver starts for good.
+_wine_env_monitors() {
+    local spec specs count
+    IFS=';' read -ra specs <<<"$FALDUNE_MONITORS"
+    for spec in "${specs[@]}"; do
+        # shellcheck disable=SC2086
+        xrandr --setmonitor $spec >/dev/null || { _wine_env_log "xrandr --setmonitor $spec failed"; return 1; }
+    done
+    count=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
+    [ "$count" = "${#specs[@]}" ] || { _wine_env_log "the display shows $count monitors, not ${#specs[@]}"; return 1; }
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
+    wineserver -k >/dev/null 2>&1
+    timeout 10 wineserver -w >/dev/null 2>&1
+    return 0
+}
+
 wine_env_make_prefix() {
     wine_env_paths
     _wine_env_template || return 1
@@ -156,7 +181,9 @@ wine_env_make_prefix() {
 }
 
 # What the display is made of; an environment serves only scripts asking for the same.
-_wine_env_display_setup() { echo "screen=${FALDUNE_SCREEN:-1024x768x24} xvfb=${FALDUNE_XVFB_ARGS:-}"; }
+_wine_env_display_setup() {
+    echo "screen=${FALDUNE_SCREEN:-1024x768x24} xvfb=${FALDUNE_XVFB_ARGS:-} monitors=${FALDUNE_MONITORS:-}"
+}
 
 wine_env_start() {
     wine_env_paths
@@ -177,6 +204,7 @@ wine_env_start() {
     _wine_env_template || return 1
     wine_env_make_prefix "$FALDUNE_RUN_DIR/prefix" || return 1
     export WINEPREFIX="$FALDUNE_RUN_DIR/prefix"
+    [ -z "${FALDUNE_MONITORS:-}" ] || _wine_env_monitors || return 1
     wineserver -p </dev/null >/dev/null 2>&1 || return 1
     _wine_env_start_guard
     # The first Wine program of a prefix starts its service processes, which
@@ -365,6 +393,7 @@ fail() { echo "FAIL: $*"; _e2e_failures=$((_e2e_failures + 1)); }
 expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
 expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 expect_false() { local what=$1; shift; if "$@"; then fail "$what"; else pass "$what"; fi; }
+e2e_ok() { [ "$_e2e_failures" -eq 0 ]; }
 e2e_finish() {
     if [ "$_e2e_failures" -ne 0 ]; then echo "$_e2e_failures check(s) failed"; exit 1; fi
     exit 0

@@ -144,14 +144,7 @@ int paletteSize(HPALETTE palette) {
 
 TEST(SurfacePalette, ThreeThreeTwoFormatGetsTheScaledColourCube) {
     HDC screen = GetDC(nullptr);
-    PIXELFORMATDESCRIPTOR described = describedFormat(PFD_TYPE_RGBA, PFD_NEED_PALETTE, 8);
-    described.cRedBits = 3;
-    described.cRedShift = 0;
-    described.cGreenBits = 3;
-    described.cGreenShift = 3;
-    described.cBlueBits = 2;
-    described.cBlueShift = 6;
-    HPALETTE palette = buildSurfacePalette(screen, described);
+    HPALETTE palette = buildSurfacePalette(screen, ForcedPaletteFormat::threeThreeTwo());
     ASSERT_NE(palette, nullptr);
     ASSERT_EQ(paletteSize(palette), 256);
     PALETTEENTRY entries[256] = {};

@@ -129,7 +129,7 @@ TEST(SetUpTube, RingDepthsStepByIntegerDivisionOf850) {
         ASSERT_EQ(ringCount, c.rings);
         for (int k = 0; k < c.rings; ++k) ASSERT_EQ(ringCentres[k].z, static_cast<float>((c.rings - 1 - k) * c.step));
     }
-    // The design's own numbers, end to end.
+    // Recorded depths for 30 and 90 rings, end to end.
     startFreshTube(1, resolutionSliders(75, 0));
     EXPECT_EQ(ringCentres[0].z, 812.0f);
     EXPECT_EQ(ringCentres[1].z, 784.0f);

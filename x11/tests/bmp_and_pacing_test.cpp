@@ -84,6 +84,9 @@ TEST(FramePacing, StartToStart) {
         {1000, 17667, 16667, 17667},  // exactly on time
         {1000, 40000, 16667, 40000},  // ran late: next starts at once, no catching up
         {1000, 1005, 0, 1005},        // no cap
+        // A delay past the clock's range waits for ever rather than wrapping round to "now".
+        {1000, 1005, INT64_MAX, INT64_MAX},
+        {INT64_MAX - 10, INT64_MAX - 5, 16667, INT64_MAX},
     };
     for (const Row& row : rows) EXPECT_EQ(nextFrameStart(row.previousStart, row.now, row.delay), row.next);
 }

@@ -160,14 +160,14 @@ _wine_env_template() {
 # xrandr client leaves), and makes the prefix see them through Xinerama instead of
 # RandR outputs, before its wineserver starts for good.
 _wine_env_monitors() {
-    local spec specs count
-    IFS=';' read -ra specs <<<"$FALDUNE_MONITORS"
-    for spec in "${specs[@]}"; do
+    local monitor monitors count
+    IFS=';' read -ra monitors <<<"$FALDUNE_MONITORS"
+    for monitor in "${monitors[@]}"; do
         # shellcheck disable=SC2086
-        xrandr --setmonitor $spec >/dev/null || { _wine_env_log "xrandr --setmonitor $spec failed"; return 1; }
+        xrandr --setmonitor $monitor >/dev/null || { _wine_env_log "xrandr --setmonitor $monitor failed"; return 1; }
     done
     count=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
-    [ "$count" = "${#specs[@]}" ] || { _wine_env_log "the display shows $count monitors, not ${#specs[@]}"; return 1; }
+    [ "$count" = "${#monitors[@]}" ] || { _wine_env_log "the display shows $count monitors, not ${#monitors[@]}"; return 1; }
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
     wineserver -k >/dev/null 2>&1
     timeout 10 wineserver -w >/dev/null 2>&1

@@ -8,8 +8,7 @@ const NumberOption numberOptions[kNumberOptionCount] = {
     {"red", 0, kSliderMax, defaultValue[Red]},     {"green", 0, kSliderMax, defaultValue[Green]},
     {"blue", 0, kSliderMax, defaultValue[Blue]},   {"x-res", 0, kSliderMax, defaultValue[XRes]},
     {"y-res", 0, kSliderMax, defaultValue[YRes]},  {"colour", 0, kSliderMax, defaultValue[Colour]},
-    // 16667 us: 60 frames a second, the rate a typical display's buffer swap gives.
-    {"delay", 0, 100000, 16667},
+    {"delay", 0, 100000, kDefaultDelayMicroseconds},
 };
 
 namespace {
@@ -130,7 +129,8 @@ std::string hackUsage(const char* programName) {
         "  --root                draw on $XSCREENSAVER_WINDOW, or the root window\n"
         "  --window-id ID        draw in the window ID (decimal or 0x hex); wins over --root\n"
         "  --display NAME        the X display (default $DISPLAY)\n"
-        "  --delay MICROSECONDS  time from one frame's start to the next's (default 16667; 0: no cap)\n"
+        "  --delay MICROSECONDS  time from one frame's start to the next's (default " +
+        std::to_string(kDefaultDelayMicroseconds) + "; 0: no cap)\n"
         "  --fps                 show the frame rate in the band\n"
         "  --install --visual V  accepted for XScreenSaver; the GL visual is chosen by capability\n";
     for (int k = 0; k < SettingCount; ++k) {

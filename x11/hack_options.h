@@ -12,13 +12,16 @@ enum class DrawTarget {
     WindowId,   // --window-id ID: a window someone else made
 };
 
+// 16667 us between frame starts: 60 frames a second, the rate a typical display's buffer swap gives.
+constexpr std::int64_t kDefaultDelayMicroseconds = 16667;
+
 // The most frames --record keeps.
 constexpr std::int64_t kMaxRecordFrames = 10000;
 
 struct HackOptions {
     DrawTarget target = DrawTarget::OwnWindow;
     unsigned long windowId = 0;                  // for DrawTarget::WindowId
-    std::int64_t delayMicroseconds = 16667;      // frame start to frame start; 0 = no cap
+    std::int64_t delayMicroseconds = kDefaultDelayMicroseconds;  // frame start to frame start; 0 = no cap
     bool showFps = false;
     bool installColormap = false;                // --install: accepted, nothing to do on TrueColor
     std::string visual;                          // --visual V: accepted; the GL visual is picked by capability

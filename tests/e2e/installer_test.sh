@@ -16,7 +16,7 @@ setup="$FALDUNE_WIN_BUILD/dist/faldune-setup.exe"
 version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$FALDUNE_WIN_BUILD/generated/faldune_version.h")
 
 desktop='HKCU\Control Panel\Desktop'
-settings='HKCU\Software\Oskarind\Faldune'
+settings=$FALDUNE_SETTINGS_KEY
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Faldune'
 saver_path='C:\windows\system32\faldune.scr'
 other_saver='C:\windows\system32\other.scr'

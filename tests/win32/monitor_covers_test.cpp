@@ -12,15 +12,9 @@
 
 namespace {
 
+using saver_test::closePosted;
 using saver_test::makeHostWindow;
 using saver_test::pumpMessages;
-
-bool closePosted(HWND window) {
-    MSG message;
-    bool posted = false;
-    while (PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) posted = true;
-    return posted;
-}
 
 // The saver stand-in lies at (20, 20); one cover to its right on the screen,
 // one to its left at negative coordinates, as a second monitor can be.

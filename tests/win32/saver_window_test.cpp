@@ -18,6 +18,7 @@
 
 namespace {
 
+using saver_test::closePosted;
 using saver_test::makeHostWindow;
 using saver_test::pumpMessages;
 
@@ -85,17 +86,10 @@ TEST_F(SaverWindowTest, PaintsFollowOneAnotherAndAdvanceTheClock) {
     EXPECT_TRUE(GetUpdateRect(surfaceHandles().window, nullptr, FALSE)) << "a frame leaves the surface invalid";
 }
 
-bool closePostedTo(HWND window) {
-    MSG message;
-    bool posted = false;
-    while (PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) posted = true;
-    return posted;
-}
-
 TEST_F(SaverWindowTest, InputOverTheSurfaceReachesDefScreenSaverProcWithTheSaverWindow) {
     makeSaver(200, 150);
     pumpMessages(50);
-    closePostedTo(saver);
+    closePosted(saver);
     HWND surfaceWindow = surfaceHandles().window;
     const struct {
         const char* name;
@@ -113,12 +107,12 @@ TEST_F(SaverWindowTest, InputOverTheSurfaceReachesDefScreenSaverProcWithTheSaver
         SCOPED_TRACE(row.name);
         saverIsFullScreen = false;
         SendMessageA(surfaceWindow, row.message, row.wParam, row.lParam);
-        EXPECT_FALSE(closePostedTo(saver)) << "a preview ignores input";
+        EXPECT_FALSE(closePosted(saver)) << "a preview ignores input";
         saverIsFullScreen = true;
         cursorAtStart = start;
         SendMessageA(surfaceWindow, row.message, row.wParam, row.lParam);
-        EXPECT_TRUE(closePostedTo(saver)) << "full screen: the saver window is asked to close";
-        EXPECT_FALSE(closePostedTo(surfaceWindow));
+        EXPECT_TRUE(closePosted(saver)) << "full screen: the saver window is asked to close";
+        EXPECT_FALSE(closePosted(surfaceWindow));
     }
     EXPECT_EQ(SendMessageA(surfaceWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(surfaceWindow),
                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),

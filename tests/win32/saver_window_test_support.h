@@ -74,6 +74,14 @@ inline bool takeQuitMessage(int* code) {
     return true;
 }
 
+// Takes every WM_CLOSE posted to `window`; returns whether there was one.
+inline bool closePosted(HWND window) {
+    MSG message;
+    bool posted = false;
+    while (PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) posted = true;
+    return posted;
+}
+
 // A saver window that the library makes inside a host window, as for a
 // preview; the host, and with it the saver, goes at the end of each test.
 class SaverInHostTest : public testing::Test {

@@ -14,6 +14,7 @@
 
 namespace {
 
+using saver_test::closePosted;
 using saver_test::makeHostWindow;
 using saver_test::pumpMessages;
 
@@ -45,13 +46,6 @@ const InputCase kFullScreenInput[] = {
     {"timer", WM_TIMER, 7, 0, 0, false},
     {"paint", WM_PAINT, 0, 0, 0, false},
 };
-
-bool closePosted(HWND window) {
-    MSG message;
-    bool posted = false;
-    while (PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) posted = true;
-    return posted;
-}
 
 class DefScreenSaverProcTest : public testing::Test {
 protected:

@@ -83,7 +83,7 @@ run_layout() {
 
     start_saver "$inside_x" "$inside_y"
     mouse_move $((inside_x + 1)) "$inside_y"
-    sleep 1.5
+    sleep 1.5  # time for a wrong close to happen
     expect_true "a movement of one pixel over the second monitor leaves the saver running" wine_alive "$saver"
     mouse_move $((inside_x + 60)) $((inside_y + 40))
     wine_wait "$saver" 10 && rc=0 || rc=$?

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HackOptions& options = result.options;
     for (std::int32_t value : options.values)
         if (value < 0 || value > kSliderMax) std::abort();
-    if (options.target == DrawTarget::WindowId && (options.windowId == 0 || options.windowId > 0x1fffffffUL))
+    if (options.target == DrawTarget::WindowId && (options.windowId == 0 || options.windowId > kLargestWindowId))
         std::abort();
     if (options.recordFrames < 0 || options.recordFrames > kMaxRecordFrames) std::abort();
     if (options.delayMicroseconds < 0) std::abort();

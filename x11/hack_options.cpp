@@ -50,8 +50,7 @@ bool parseWindowId(const char* text, unsigned long* id) {
     }
     errno = 0;
     const unsigned long long parsed = std::strtoull(digits, nullptr, base);
-    // X resource ids are 29-bit numbers; 0 is None.
-    if (errno == ERANGE || parsed == 0 || parsed > 0x1fffffffULL) return false;
+    if (errno == ERANGE || parsed == 0 || parsed > kLargestWindowId) return false;
     *id = static_cast<unsigned long>(parsed);
     return true;
 }

@@ -50,6 +50,9 @@ extern const NumberOption numberOptions[kNumberOptionCount];
 // argv[0] is the program's name. Options take one or two leading dashes.
 ParseResult parseHackOptions(int argc, const char* const* argv);
 
+// X resource ids are 29-bit numbers; 0 is None.
+constexpr unsigned long kLargestWindowId = 0x1fffffffUL;
+
 // A window id as the GUI and the daemon write it: decimal, or hexadecimal after 0x.
 bool parseWindowId(const char* text, unsigned long* id);
 

@@ -1,5 +1,5 @@
 # The two commands of README.md; the work is in scripts/.
-.PHONY: test run run-wine deb bench
+.PHONY: test run run-wine deb bench dist fuzz
 
 # Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
 test:
@@ -28,3 +28,12 @@ bench:
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j --target faldune_bench
 	build/native/bench/faldune_bench
+
+# Builds the Windows downloads: build/dist/faldune-setup.exe and build/dist/faldune-VERSION.zip.
+dist:
+	scripts/dist.sh
+
+# Runs every libFuzzer target for FUZZ_SECONDS each (default 600), all at once.
+fuzz:
+	scripts/install-deps.sh
+	scripts/fuzz.sh $(FUZZ_SECONDS)

@@ -55,10 +55,14 @@ set(FALDUNE_ENTRY_SOURCE "${PROJECT_SOURCE_DIR}/saverlib/winmain_win32.cpp")
 add_library(faldune_resources INTERFACE)
 faldune_include_root(faldune_resources resources)
 
+# Roundings to float that no optimiser may drop (header only).
+add_library(faldune_numeric INTERFACE)
+faldune_include_root(faldune_numeric numeric)
+
 # The core: platform-free, built everywhere; knows nothing of any shell.
-faldune_module(frame CORE)
-faldune_module(settings CORE)
-faldune_module(tube CORE DEPENDS faldune_settings faldune_frame)
+faldune_module(frame CORE DEPENDS faldune_numeric)
+faldune_module(settings CORE DEPENDS faldune_numeric)
+faldune_module(tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
 # front end, the fuzzers). Those include from the source tree as a whole:
 # which folders each may include is held by tests/structure/include_graph.py.

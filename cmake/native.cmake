@@ -8,3 +8,9 @@ add_subdirectory(bench)
 add_subdirectory(tests/art)
 add_subdirectory(tests/structure)
 add_subdirectory(x11)
+
+# libFuzzer targets: configure with clang and FALDUNE_FUZZ=ON (scripts/fuzz.sh does).
+option(FALDUNE_FUZZ "Build the libFuzzer targets (clang)" OFF)
+if(FALDUNE_FUZZ)
+    add_subdirectory(fuzz)
+endif()

@@ -13,6 +13,10 @@ set(FALDUNE_WIN32_LINK_OPTIONS
     -Wl,--major-os-version,4 -Wl,--minor-os-version,0)
 
 set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/resources/faldune.rc")
+# The version resource takes the project's version from a generated header.
+set(FALDUNE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+configure_file("${CMAKE_SOURCE_DIR}/resources/version.h.in" "${FALDUNE_GENERATED_DIR}/faldune_version.h")
+include_directories("${FALDUNE_GENERATED_DIR}")
 
 add_executable(faldune WIN32 "${FALDUNE_ENTRY_SOURCE}" "${FALDUNE_RESOURCE}")
 target_link_libraries(faldune PRIVATE faldune_win32)
@@ -23,6 +27,7 @@ set_target_properties(faldune PROPERTIES SUFFIX ".scr")
 # embed changes, for the program and for the Win32 tests alike.
 file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.bmp" "${CMAKE_SOURCE_DIR}/resources/*.ico" "${CMAKE_SOURCE_DIR}/resources/*.h")
+list(APPEND FALDUNE_RESOURCE_INPUTS "${FALDUNE_GENERATED_DIR}/faldune_version.h")
 
 if(FALDUNE_WIN32_TESTS)
     add_subdirectory(tests/win32)
@@ -30,9 +35,11 @@ if(FALDUNE_WIN32_TESTS)
 else()
     add_subdirectory(sim)
     target_link_options(faldune-sim PRIVATE -static -static-libgcc -static-libstdc++)
+    include(cmake/dist.cmake)
     add_subdirectory(tests/e2e)
     add_subdirectory(bench/wine)
     add_subdirectory(tests/structure)
+    add_subdirectory(tests/static)
     set(resource_users "${CMAKE_SOURCE_DIR}/bench/wine")
 endif()
 set_source_files_properties("${FALDUNE_RESOURCE}" DIRECTORY "${CMAKE_SOURCE_DIR}" ${resource_users}

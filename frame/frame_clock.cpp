@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "numeric/round_to_float.h"
+
 int readClock(TimeStamp* stamp) {
     using namespace std::chrono;
     const long long milliseconds =
@@ -23,5 +25,5 @@ float secondsBetween(const TimeStamp& start, const TimeStamp& now) {
     const double seconds = static_cast<double>(difference(now.seconds, start.seconds)) +
                            static_cast<double>(difference(now.microseconds, start.microseconds)) *
                                static_cast<double>(kOneMillionth);
-    return static_cast<float>(seconds);
+    return roundToFloat(seconds);
 }

@@ -1,5 +1,7 @@
 // The library's modes: full screen, preview, configuration, password change.
 #include "saverlib/command_line.h"
+#include "saverlib/dpi_awareness_win32.h"
+#include "saverlib/monitor_covers_win32.h"
 #include "saverlib/saverlib_win32.h"
 
 #include "resources/resource_ids.h"
@@ -9,7 +11,9 @@ namespace {
 constexpr int kExitRefused = -1;
 
 int runSaverWindow(HINSTANCE instance, HWND parent) {
-    if (!createSaverWindow(instance, parent)) return kExitRefused;
+    HWND saver = createSaverWindow(instance, parent);
+    if (!saver) return kExitRefused;
+    if (!parent) coverOtherMonitors(instance, saver);
     return runMessageLoop();
 }
 
@@ -46,6 +50,9 @@ int runMessageLoop() {
 
 int runScreenSaver(HINSTANCE instance, const char* arguments) {
     const SaverCommand command = parseCommandLine(arguments);
+    // Before any window: the saver draws at the display's own pixels, while the
+    // dialog's pixel art is left for the system to scale.
+    if (command.mode == SaverMode::FullScreen || command.mode == SaverMode::Preview) dpiAwarenessDeclaration();
     const HWND given = command.hasWindow ? reinterpret_cast<HWND>(command.window) : nullptr;
     switch (command.mode) {
         case SaverMode::FullScreen:

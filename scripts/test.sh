@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds the three builds of
 # CMakePresets.json (native; windows, the product; windows-tests, the GoogleTest
-# Win32 program), runs the native unit tests, then the Win32 tests and the
-# end-to-end scripts under Wine in one harness environment (own Xvfb display and prefix).
+# Win32 program), runs the native unit tests, then the Win32 tests under Wine in
+# one harness environment (own Xvfb display and prefix) and the end-to-end
+# scripts beside them, each of which makes an environment of its own.
 # Exits non-zero if anything fails; leaves no process of its own behind.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -24,6 +25,7 @@ echo "== Win32 tests under Wine (display $DISPLAY)"
 ctest --preset windows-tests -j"$jobs" || status=1
 echo "== Windows build and end-to-end tests under Wine"
 ctest --preset windows -j"$jobs" || status=1
+echo "== build matrix, sanitizers and fuzzers"; scripts/check-builds.sh || status=1; scripts/fuzz.sh 15 || status=1
 
 [ "$status" = 0 ] && echo "== all tests passed" || echo "== some tests FAILED"
 exit "$status"

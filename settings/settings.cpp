@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "numeric/round_to_float.h"
+
 SettingEntry Settings[SettingCount];
 float fraction[SettingCount];
 
@@ -12,7 +14,7 @@ void computeFractions() {
     // The double nearest to 1/150; the product is rounded once, to float.
     const double oneOver150 = 0.006666666666666667;
     for (int i = 0; i < SettingCount; ++i) {
-        fraction[i] = static_cast<float>(Settings[i].value * oneOver150);
+        fraction[i] = roundToFloat(Settings[i].value * oneOver150);
     }
 }
 

@@ -8,8 +8,8 @@ slider_knob.bmp (104) and faldune.ico. The output depends only on this script
 and the DejaVu fonts: a second run gives the same bytes.
 
 All positions are pixels of the dialog's client area, which the face fills from
-(0, 0). The slider code relies on the track rows and spans, the OK and Cancel
-areas and the panel's place, so they are fixed here to the same numbers.
+(0, 0). What the slider code relies on (the track rows and spans, the OK and
+Cancel areas, the panel's place) comes from dialog_geometry.py.
 """
 import math
 import os
@@ -20,31 +20,17 @@ from PIL import Image, ImageDraw, ImageFont
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bmp_files import bmp_24, bmp_8, ico  # noqa: E402
+from dialog_geometry import (BUTTON_BOTTOM, BUTTON_TOP, BUTTONS, CORNER_RADIUS, FACE_HEIGHT, FACE_WIDTH,  # noqa: E402
+                             KNOB_HEIGHT, KNOB_WIDTH, LEFT_TRACK, PANEL_HEIGHT, PANEL_LEFT, PANEL_TOP, PANEL_WIDTH,
+                             REGION_ARGS, RIGHT_TRACK, TRACK_ROWS, TRACKS)
 from round_rect_region import inside_mask, round_rect_spans  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 
-FACE_WIDTH, FACE_HEIGHT = 500, 294
-REGION_ARGS = (0, 0, FACE_WIDTH + 1, FACE_HEIGHT, 46, 46)  # as the dialog makes its region
-PANEL_LEFT, PANEL_TOP, PANEL_WIDTH, PANEL_HEIGHT = 38, 90, 424, 133
-KNOB_WIDTH, KNOB_HEIGHT = 5, 10
 BANNER_WIDTH, BANNER_HEIGHT = 230, 10
 BANNER_BLACK_ENDS = 30  # the banner moves well under a column per frame
 
-LEFT_TRACK = (94, 243)
-RIGHT_TRACK = (307, 456)
-# (first row, columns, shading) of every slider track; four rows each.
-TRACKS = [
-    (119, LEFT_TRACK, "red"),
-    (138, LEFT_TRACK, "green"),
-    (156, LEFT_TRACK, "blue"),
-    (125, RIGHT_TRACK, None),
-    (146, RIGHT_TRACK, None),
-    (196, LEFT_TRACK, None),
-]
-TRACK_ROWS = 4
-BUTTONS = [("OK", 306, 377), ("Cancel", 386, 457)]
-BUTTON_TOP, BUTTON_BOTTOM = 191, 217
+SHADES = ("red", "green", "blue")  # a track's colour channel, by name
 TITLE_TOP, TITLE_BOTTOM = 26, 86
 FOOTER_TOP, FOOTER_BOTTOM = 232, 268
 
@@ -185,7 +171,7 @@ def draw_outline(image):
 
     # Corner centres of the outline, to split the top-right and bottom-left
     # corners between light and dark along their diagonals.
-    radius = 23
+    radius = CORNER_RADIUS
     level = inside
     for light, dark in ((WHITE, DARK_SHADOW), (LIGHT, SHADOW)):
         next_level = [row[:] for row in level]
@@ -257,15 +243,16 @@ def draw_panel(image, draw):
     put_text(image, "Colour mix speed", heading, BLACK, 41, top=174, box=(41, 163, 174, 185))
     put_text(image, "Tube resolution", heading, BLACK, 289, top=95, box=(289, 423, 95, 106))
 
-    for top, span, shade in TRACKS:
-        draw_track(draw, top, span, shade)
+    for _, top, span, channel in TRACKS:
+        draw_track(draw, top, span, None if channel is None else SHADES[channel])
 
     # Capitals two rows taller than the track on either side of it.
     left_labels = (42, LEFT_TRACK[0] - 6, 0, FACE_HEIGHT)
-    for (top, _, shade), text in zip(TRACKS[:3], ("Red", "Green", "Blue")):
-        put_text(image, text, label, LABEL_INK[shade], 86, baseline=top + 6, align="right", box=left_labels)
+    for text, top, _, channel in TRACKS[:3]:
+        put_text(image, text, label, LABEL_INK[SHADES[channel]], 86, baseline=top + 6, align="right",
+                 box=left_labels)
     right_labels = (289, RIGHT_TRACK[0] - 6, 0, FACE_HEIGHT)
-    for (top, _, _), text in zip(TRACKS[3:5], ("X", "Y")):
+    for (_, top, _, _), text in zip(TRACKS[3:5], ("X", "Y")):
         put_text(image, text, label, BLACK, 299, baseline=top + 6, align="right", box=right_labels)
 
     ends = (42, 268, 208, 218)

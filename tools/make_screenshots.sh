@@ -7,6 +7,7 @@
 #
 # The build must hold faldune.scr and the end-to-end helper programs
 # (cmake --build build/win). Uses the test harness: its own display and prefix.
+set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export FALDUNE_WIN_BUILD="${1:-${FALDUNE_WIN_BUILD:-$repo/build/win}}"
 export FALDUNE_SCREEN=800x600x24
@@ -32,7 +33,7 @@ send_key Escape
 wine_wait "$saver" 10 || die "the saver did not close"
 save_png "$FALDUNE_RUN_DIR/saver.png" "$repo/docs/saver.png"
 
-reg_delete_key 'HKCU\Software\Oskarind\Faldune'  # knobs at their defaults
+reg_delete_key "$FALDUNE_SETTINGS_KEY"  # knobs at their defaults
 wine_start "$FALDUNE_SCR" /c
 dialog=$WINE_PID
 dialog_rect() { windows_list | grep 'visible=1' | sed -n 's/.*rect=\([-0-9]*\),\([-0-9]*\),\([-0-9]*\),\([-0-9]*\).*/\1 \2 \3 \4/p' |
@@ -46,8 +47,8 @@ convert "$FALDUNE_RUN_DIR/root.png" -crop "500x294+$left+$top" +repage "$FALDUNE
 mouse_move $((left + 420)) $((top + 204))  # the Cancel area
 sleep 0.5
 mouse_click 1
-wine_wait "$dialog" 10
-[ $? = 1 ] || die "the dialog did not close with its result 1"
+wine_wait "$dialog" 10 && rc=0 || rc=$?
+[ "$rc" = 1 ] || die "the dialog did not close with its result 1"
 save_png "$FALDUNE_RUN_DIR/dialog.png" "$repo/docs/dialog.png"
 
 echo "wrote $repo/docs/saver.png and $repo/docs/dialog.png"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numeric/round_to_float.h"
+
 AngleEntry AngleTable[kAngleTableSize];
 
 namespace {
@@ -15,16 +17,17 @@ void turnPair(float& u, float& v, int angle) {
     const double c = AngleTable[angle].cosine;
     const double oldU = u;
     const double oldV = v;
-    u = static_cast<float>(oldU * c - oldV * s);
-    v = static_cast<float>(oldU * s + oldV * c);
+    u = roundToFloat(oldU * c - oldV * s);
+    v = roundToFloat(oldU * s + oldV * c);
 }
 }  // namespace
 
 void buildAngleTable() {
     for (int degree = 0; degree < kAngleTableSize; ++degree) {
+        // 0..360 are exact as floats, so the degree needs no rounding of its own.
         const double radians = static_cast<double>(static_cast<float>(degree)) * kRadiansPerDegree;
-        AngleTable[degree].sine = static_cast<float>(std::sin(radians));
-        AngleTable[degree].cosine = static_cast<float>(std::cos(radians));
+        AngleTable[degree].sine = roundToFloat(std::sin(radians));
+        AngleTable[degree].cosine = roundToFloat(std::cos(radians));
     }
 }
 

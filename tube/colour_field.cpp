@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "numeric/round_to_float.h"
 #include "settings/settings.h"
 #include "tube/colour_relax.h"
 #include "tube/random.h"
@@ -23,12 +24,13 @@ constexpr SettingId kAmountSetting[ColourComponentCount] = {Red, Green, Blue};
 int injectionBound(float rate, double t) {
     double bound = (1.0 - std::cos(static_cast<double>(rate) * t * kPi)) * 1000.0;
     if (bound < 1.0) bound = 10.0;  // decided before rounding to float, so 0.9999... still gives 10
-    return static_cast<int>(static_cast<float>(bound));
+    // Truncated from the float: 1999.99999 rounds up to 2000 first.
+    return static_cast<int>(roundToFloat(bound));
 }
 
 // Divides the eight-neighbour sum: 8.9 - 0.6 x YRes fraction, swinging by +-0.5.
 float relaxDivisor(float rate, double t, double yFraction) {
-    return static_cast<float>(0.5 * std::sin(static_cast<double>(rate) * t * kPi) - (0.6 * yFraction - 8.9));
+    return roundToFloat(0.5 * std::sin(static_cast<double>(rate) * t * kPi) - (0.6 * yFraction - 8.9));
 }
 
 // Two cells at a time, in the SSE2 registers that every build of this program has.
@@ -67,10 +69,10 @@ void initColourRates() {
     const double colourFraction = fraction[Colour];
     for (int p = 0; p < ColourComponentCount; ++p) {
         const int injectionNumerator = Random() % 100;
-        injectionRate[p] = static_cast<float>(injectionNumerator / (colourFraction * 1000.0 + 100.0));
+        injectionRate[p] = roundToFloat(injectionNumerator / (colourFraction * 1000.0 + 100.0));
         const int relaxNumerator = Random() % 100;
         const int relaxDenominator = Random() % 1000;
-        relaxRate[p] = static_cast<float>(static_cast<double>(relaxNumerator) / (relaxDenominator + 100));
+        relaxRate[p] = roundToFloat(static_cast<double>(relaxNumerator) / (relaxDenominator + 100));
     }
 }
 
@@ -93,7 +95,7 @@ void stepColourField(float elapsedSeconds) {
     for (int j = 0; j < points; ++j)
         for (int p = 0; p < ColourComponentCount; ++p)
             front[p][j][rings] =
-                static_cast<float>(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
+                roundToFloat(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
 
     // Every relaxed cell must see the front planes as the injection left them.
     // A point's front row is read by the relaxation of the points before, at and

@@ -5,12 +5,22 @@
 // element IEEE arithmetic, so every width gives the same bits as one cell at a time.
 // Nothing here may use the standard library: one instantiation is compiled for
 // a wider instruction set than the rest of the program.
+//
+// A file that builds the kernel for a wider instruction set defines
+// RELAX_KERNEL_TARGET as that target's attribute, which its Lanes' member
+// functions carry too, before it includes this header. The kernel has internal
+// linkage, so each file's build of it is its own.
+#ifndef RELAX_KERNEL_TARGET
+#define RELAX_KERNEL_TARGET
+#endif
 
+namespace {
 // Column c of `out` from the eight neighbours of cell c + 1, c = 1..rings - 2,
 // summed in double in one fixed order and divided (never multiplied by the
 // reciprocal) by the divisor.
 template <typename Lanes>
-inline void relaxRow(const float* above, const float* row, const float* below, float* out, int rings, double divisor) {
+RELAX_KERNEL_TARGET inline void relaxRow(const float* above, const float* row, const float* below, float* out, int rings,
+                                         double divisor) {
     const int lastColumn = rings - 2;
     const typename Lanes::Doubles divisors = Lanes::broadcast(divisor);
     int c = 1;
@@ -37,3 +47,4 @@ inline void relaxRow(const float* above, const float* row, const float* below, f
         out[c] = static_cast<float>(sum / divisor);
     }
 }
+}  // namespace

@@ -1,5 +1,6 @@
 #include "tube/tube_geometry.h"
 
+#include "numeric/round_to_float.h"
 #include "settings/settings.h"
 #include "tube/angle_table.h"
 #include "tube/colour_field.h"
@@ -32,7 +33,7 @@ void buildRingCircle() {
     for (int j = 0; j < ringPoints; ++j) {
         ringCircle[j] = Point3{kRingRadius, 0.0f, 0.0f};
         const double sum = 360.0 / ringPoints + static_cast<double>(accumulated);
-        accumulated = static_cast<float>(sum);
+        accumulated = roundToFloat(sum);
         rotateVector(ringCircle[j], 0, 0, static_cast<int>(sum));
     }
 }
@@ -40,7 +41,7 @@ void buildRingCircle() {
 void setRingDepths() {
     if (ringCount < 1) return;
     const int step = kTubeLength / ringCount;
-    for (int k = 0; k < ringCount; ++k) ringCentres[k].z = static_cast<float>((ringCount - 1 - k) * step);
+    for (int k = 0; k < ringCount; ++k) ringCentres[k].z = static_cast<float>((ringCount - 1 - k) * step);  // at most 4172: exact
 }
 }  // namespace
 

@@ -26,5 +26,5 @@ void twistTube(float elapsedSeconds) {
         ringCentres[i].y = baseCircle[degree].y;
     }
     // The phase moves by whole degrees and keeps its sign: -365 leaves -5.
-    twistPhase = static_cast<float>(static_cast<int>(amplitude + phase) % 360);
+    twistPhase = static_cast<float>(static_cast<int>(amplitude + phase) % 360);  // -359..359: exact
 }

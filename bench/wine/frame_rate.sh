@@ -12,7 +12,7 @@ source tests/harness/wine-env.sh
 wine_env_start
 program="$FALDUNE_WIN_BUILD/bench/wine/faldune_frame_rate.exe"
 [ -f "$program" ] || { echo "build the Windows build first (missing $program)"; exit 1; }
-key='HKCU\Software\Oskarind\Faldune'
+key=$FALDUNE_SETTINGS_KEY
 
 set_tube() {  # six slider values, or "default"
     reg_delete_key "$key"

@@ -22,23 +22,13 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+from dialog_geometry import (BUTTON_BOTTOM, BUTTON_TOP, BUTTONS, FACE_HEIGHT, FACE_WIDTH, KNOB_HEIGHT,  # noqa: E402
+                             KNOB_WIDTH, PANEL_HEIGHT, PANEL_LEFT, PANEL_TOP, PANEL_WIDTH, REGION_ARGS, TRACK_ROWS,
+                             TRACKS)
 from round_rect_region import inside_mask, round_rect_spans  # noqa: E402
 
 ART_FILES = ["banner.bmp", "dialog_face.bmp", "slider_panel.bmp", "slider_knob.bmp", "faldune.ico"]
 
-# Track rows (first of four) and columns, as the slider table has them.
-LEFT_TRACK, RIGHT_TRACK = (94, 243), (307, 456)
-TRACKS = [
-    ("Red", 119, LEFT_TRACK, 0),
-    ("Green", 138, LEFT_TRACK, 1),
-    ("Blue", 156, LEFT_TRACK, 2),
-    ("XRes", 125, RIGHT_TRACK, None),
-    ("YRes", 146, RIGHT_TRACK, None),
-    ("Colour", 196, LEFT_TRACK, None),
-]
-BUTTONS = [("OK", 306, 377), ("Cancel", 386, 457)]
-BUTTON_ROWS = (191, 217)
-PANEL = (38, 90, 424, 133)
 BLACK = (0, 0, 0)
 
 failures = []
@@ -128,18 +118,18 @@ def check_banner(banner):
 
 
 def check_outline(face):
-    spans = round_rect_spans(0, 0, 501, 294, 46, 46)
+    spans = round_rect_spans(*REGION_ARGS)
     if spans[0] != (18, 481) or (min(y for y, s in spans.items() if s[0] == 0), spans[18]) != (18, (0, 499)):
         fail(f"region shape: row 0 spans {spans[0]}, expected x 18..481 from column 0 at row 18")
-    inside = inside_mask(500, 294, spans)
+    inside = inside_mask(FACE_WIDTH, FACE_HEIGHT, spans)
     centre = face.at(12, 150)
 
     def covered(x, y):
-        return 0 <= x < 500 and 0 <= y < 294 and inside[y][x]
+        return 0 <= x < FACE_WIDTH and 0 <= y < FACE_HEIGHT and inside[y][x]
 
     outside_lit = 0
-    for y in range(294):
-        for x in range(500):
+    for y in range(FACE_HEIGHT):
+        for x in range(FACE_WIDTH):
             colour = face.at(x, y)
             if not inside[y][x]:
                 if colour != BLACK:
@@ -164,15 +154,16 @@ def check_outline(face):
 
 def check_tracks(face):
     for name, top, (first, last), channel in TRACKS:
-        rows = range(top, top + 4)
+        bottom = top + TRACK_ROWS - 1
+        rows = range(top, bottom + 1)
         columns = [[face.at(x, y) for y in rows] for x in range(first, last + 1)]
         if any(len(set(column)) != 1 for column in columns):
-            fail(f"{name} track: a column changes colour within rows {top}..{top + 3}")
+            fail(f"{name} track: a column changes colour within rows {top}..{bottom}")
             continue
         shades = [column[0] for column in columns]
         for x, shade in zip(range(first, last + 1), shades):
-            if face.at(x, top - 1) == shade or face.at(x, top + 4) == shade:
-                fail(f"{name} track: column {x} continues above or below rows {top}..{top + 3}")
+            if face.at(x, top - 1) == shade or face.at(x, bottom + 1) == shade:
+                fail(f"{name} track: column {x} continues above or below rows {top}..{bottom}")
                 break
         for y in rows:
             if face.at(first - 1, y) == shades[0] or face.at(last + 1, y) == shades[-1]:
@@ -205,7 +196,7 @@ def check_labels(face):
 
 
 def check_buttons(face):
-    top, bottom = BUTTON_ROWS
+    top, bottom = BUTTON_TOP, BUTTON_BOTTOM
     for name, left, right in BUTTONS:
         middle_x, middle_y = (left + right) // 2, (top + bottom) // 2
         inner = face.at(left + 3, top + 3)
@@ -227,9 +218,9 @@ def check_buttons(face):
 
 
 def check_panel(face, panel):
-    if not check_format(panel, 424, 133, 8):
+    if not check_format(panel, PANEL_WIDTH, PANEL_HEIGHT, 8):
         return
-    left, top, width, height = PANEL
+    left, top, width, height = PANEL_LEFT, PANEL_TOP, PANEL_WIDTH, PANEL_HEIGHT
     for y in range(height):
         for x in range(width):
             if panel.at(x, y) != face.at(left + x, top + y):
@@ -239,9 +230,9 @@ def check_panel(face, panel):
 
 
 def check_knob(knob):
-    if not check_format(knob, 5, 10, 8):
+    if not check_format(knob, KNOB_WIDTH, KNOB_HEIGHT, 8):
         return
-    pixels = [knob.at(x, y) for y in range(10) for x in range(5)]
+    pixels = [knob.at(x, y) for y in range(KNOB_HEIGHT) for x in range(KNOB_WIDTH)]
     if any(len(set(c)) != 1 for c in pixels):
         fail("knob: not all grey")
     inner = knob.at(2, 4)
@@ -290,7 +281,7 @@ def main():
         banner = Bitmap(os.path.join(resources, "banner.bmp"))
         face = Bitmap(os.path.join(resources, "dialog_face.bmp"))
         check_banner(banner)
-        if check_format(face, 500, 294, 8):
+        if check_format(face, FACE_WIDTH, FACE_HEIGHT, 8):
             check_outline(face)
             check_tracks(face)
             check_labels(face)

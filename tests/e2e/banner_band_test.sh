@@ -14,7 +14,7 @@ now() { date +%s.%N; }
 launched=$(now)
 wine_start "$FALDUNE_SCR" /s
 saver=$WINE_PID
-screen_settle 5
+wait_for_painting 30 1024x738 || fail "the saver's surface does not paint"
 
 # Three screenshots a few seconds apart, each with the wall-clock time around it.
 : >"$shots/times"
@@ -23,7 +23,7 @@ for i in 1 2 3; do
     screenshot_root "$shots/shot$i.png"
     after=$(now)
     echo "$shots/shot$i.png $before $after" >>"$shots/times"
-    [ "$i" -lt 3 ] && sleep 3
+    [ "$i" -lt 3 ] && sleep 3  # the banner's positions are sampled over six seconds
 done
 send_key Escape
 wine_wait "$saver" 10 || true

@@ -25,7 +25,7 @@ dialog_click 200 196
 expect_knobs_at "after clicks on XRes, YRes and Colour" 56 20 30 150 0 106
 # A click on a knob's lowest rows, below the Colour track's hit rows, moves nothing.
 dialog_click 200 202
-sleep 0.3
+sleep 0.3  # time for a wrong move to show
 expect_knobs_at "after a click below the Colour track" 56 20 30 150 0 106
 expect_eq "nothing stored before OK" "10 20 30 40 50 60" "$(stored_settings)"
 

@@ -14,10 +14,11 @@ import sys
 
 from PIL import Image
 
-RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
-KNOB_ORIGIN_X = (92, 92, 92, 305, 305, 92)
-KNOB_TOP = (116, 135, 153, 122, 143, 193)
-NAMES = ("Red", "Green", "Blue", "XRes", "YRes", "Colour")
+HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCES = os.path.join(HERE, "..", "..", "resources")
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+from dialog_geometry import CORNER_RADIUS, FACE_HEIGHT, FACE_WIDTH, KNOB_ORIGIN_X, KNOB_TOP  # noqa: E402
 
 
 def expected_face(values):
@@ -29,18 +30,19 @@ def expected_face(values):
 
 
 def counted(x, y):
-    if y >= 293:
+    if y >= FACE_HEIGHT - 1:
         return False
-    return 23 <= x <= 476 or 23 <= y <= 270
+    return (CORNER_RADIUS <= x <= FACE_WIDTH - 1 - CORNER_RADIUS or
+            CORNER_RADIUS <= y <= FACE_HEIGHT - 1 - CORNER_RADIUS)
 
 
 def main():
     shot_path, left, top = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     values = [int(v) for v in sys.argv[4:10]]
-    shot = Image.open(shot_path).convert("RGB").crop((left, top, left + 500, top + 294))
+    shot = Image.open(shot_path).convert("RGB").crop((left, top, left + FACE_WIDTH, top + FACE_HEIGHT))
     face = expected_face(values)
     got, want = shot.load(), face.load()
-    wrong = [(x, y) for y in range(294) for x in range(500) if counted(x, y) and got[x, y] != want[x, y]]
+    wrong = [(x, y) for y in range(FACE_HEIGHT) for x in range(FACE_WIDTH) if counted(x, y) and got[x, y] != want[x, y]]
     if not wrong:
         return 0
     x, y = wrong[0]

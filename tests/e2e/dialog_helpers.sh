@@ -2,7 +2,7 @@
 # Shared by the configuration dialog's and the settings' end-to-end scripts;
 # sourced after tests/harness/wine-env.sh.
 
-SETTINGS_KEY='HKCU\Software\Oskarind\Faldune'
+SETTINGS_KEY=$FALDUNE_SETTINGS_KEY
 SETTING_NAMES=(Red Green Blue XRes YRes Colour)
 DIALOG_COMPARE="$(dirname "${BASH_SOURCE[0]}")/dialog_face_compare.py"
 

@@ -34,17 +34,34 @@ wait_for_dialog || fail "no dialog appeared"
 expect_knobs_at "nothing stored" 150 150 150 75 75 75
 
 # A drag from the title block moves the window by the mouse's way. The move
-# starts when the dialog has handled the press, so the mouse waits for that.
+# starts when the dialog has handled the press, and a movement before that
+# moves nothing: each step moves the mouse again (by way of the next column)
+# until the window has followed it.
 start_left=$DIALOG_LEFT
 start_top=$DIALOG_TOP
-xdotool mousemove $((start_left + 250)) $((start_top + 50)) mousedown 1
-sleep 0.5
-for step in 1 2 3 4 5; do
-    xdotool mousemove $((start_left + 250 + 20 * step)) $((start_top + 50 + 12 * step))
-    sleep 0.1
+dialog_at() { wait_for_dialog && [ "$DIALOG_LEFT,$DIALOG_TOP" = "$1,$2" ]; }
+mouse_to_step() {  # STEP: the mouse 20 columns right and 12 rows down per step; the dialog with it
+    local x=$((start_left + 250 + 20 * $1)) y=$((start_top + 50 + 12 * $1))
+    xdotool mousemove $((x + 1)) "$y" mousemove "$x" "$y"
+    dialog_at $((start_left + 20 * $1)) $((start_top + 12 * $1))
+}
+# One drag in five steps; fails, releasing the button, when the dialog does not
+# follow. Under Wine a press that lands while the new dialog is still being
+# activated can start no move: the press is then made again.
+drag_in_steps() {
+    local step
+    xdotool mousemove $((start_left + 250)) $((start_top + 50)) mousedown 1
+    for step in 1 2 3 4 5; do
+        wait_until 3 mouse_to_step "$step" || { xdotool mouseup 1; return 1; }
+    done
+    xdotool mouseup 1
+}
+for attempt in 1 2 3; do
+    drag_in_steps && break
+    dialog_at "$start_left" "$start_top" || break  # it moved part of the way: no second press
+    echo "press $attempt on the title started no move"
 done
-xdotool mouseup 1
-moved() { wait_for_dialog && [ "$DIALOG_LEFT,$DIALOG_TOP" = "$((start_left + 100)),$((start_top + 60))" ]; }
+moved() { dialog_at $((start_left + 100)) $((start_top + 60)); }
 if wait_until 5 moved; then pass "a drag from the title moves the dialog by (100, 60)"; else
     fail "dialog at $DIALOG_LEFT,$DIALOG_TOP after a drag from $start_left,$start_top by (100, 60)"; fi
 expect_knobs_at "after the drag" 150 150 150 75 75 75

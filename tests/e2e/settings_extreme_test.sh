@@ -7,7 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/dialog_helpers.sh"
 wine_env_start || exit 1
 
 shots="$FALDUNE_RUN_DIR/extreme"
-frames_differ() { ! cmp -s "$1" "$2"; }
 # Captures the tube into FILE and tells whether it shows colour. With the speed
 # slider at 150 and a slow random rate, the colour-mix swings can take many
 # seconds to pour in enough to see, so callers poll.
@@ -26,21 +25,18 @@ while read -r name type data coloured <&3; do
     for setting in "${SETTING_NAMES[@]}"; do reg_add "$SETTINGS_KEY" "$setting" "$type" "$data"; done
     wine_start "$FALDUNE_SCR" /s
     saver=$WINE_PID
-    screen_settle
-    expect_true "$name: the saver runs" wine_alive "$saver"
-    expect_true "$name: the surface covers all but the bottom 30 rows" grep -q ' 1024x738$' <<<"$(gl_surfaces)"
+    expect_true "$name: the surface covers all but the bottom 30 rows" wait_for_gl_surface 20 1024x738
     # The tube: colour arrives and moves, unless every colour-mix amount is 0.
     if [ "$coloured" = yes ]; then
         expect_true "$name: the tube shows colour" wait_until 30 tube_coloured "$shots/$name-1.png"
-        sleep 1
-        capture_gl "$shots/$name-2.png" 1024x738
-        expect_true "$name: the tube moves" frames_differ "$shots/$name-1.png" "$shots/$name-2.png"
+        expect_true "$name: the tube moves" wait_until 5 capture_gl_changed "$shots/$name-1.png" "$shots/$name-2.png" 1024x738
     else
-        sleep 1
+        sleep 4  # frames enough for colour to show, were there any (black frames look alike: nothing to poll)
         capture_gl "$shots/$name-2.png" 1024x738
         read -r _ _ _ peak _ <<<"$(image_stats "$shots/$name-2.png")"
         expect_eq "$name: with no colour to mix the tube stays black" 0 "$peak"
     fi
+    expect_true "$name: the saver runs" wine_alive "$saver"
     send_key Escape
     wine_wait "$saver" 10 && rc=0 || rc=$?
     expect_eq "$name: a key closes the saver with exit code" 0 "$rc"

@@ -2,6 +2,7 @@
 """How faceted pictures of the tube look: prints one number for all images.
 
 Usage: settings_facet_score.py IMAGE...
+       settings_facet_score.py --filled IMAGE   exit code 0 once colour reaches every circle
 
 The tube's colours are shaded smoothly across each triangle, so going once
 round the tube's far end at a fixed distance, each colour channel runs in
@@ -39,12 +40,13 @@ def kurtosis(values):
     return sum((v - mean) ** 4 for v in values) / len(values) / variance ** 2
 
 
-def kurtoses(path):
+def kurtoses(path, per_radius=False):
     image = Image.open(path).convert("RGB")
     cx, cy = far_end(image)
     px = image.load()
-    found = []
+    found, coloured_radii = [], 0
     for wanted in RADII:
+        before = len(found)
         radius = min(wanted, cx - 2, cy - 2, image.width - cx - 3, image.height - cy - 3)
         ring = [px[int(cx + radius * math.cos(2 * math.pi * i / SAMPLES)),
                    int(cy + radius * math.sin(2 * math.pi * i / SAMPLES))] for i in range(SAMPLES)]
@@ -54,8 +56,11 @@ def kurtoses(path):
                 continue  # too flat to show its bends above the 8-bit steps
             bends = [profile[(i + SPAN) % SAMPLES] - 2 * profile[i] + profile[i - SPAN] for i in range(SAMPLES)]
             found.append(kurtosis(bends))
-    return found
+        coloured_radii += len(found) > before
+    return coloured_radii if per_radius else found
 
 
+if sys.argv[1] == "--filled":
+    sys.exit(0 if kurtoses(sys.argv[2], per_radius=True) == len(RADII) else 1)
 values = [k for path in sys.argv[1:] for k in kurtoses(path)]
 print("%.3f" % (statistics.median(values) if values else 0.0))

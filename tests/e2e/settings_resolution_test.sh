@@ -22,17 +22,25 @@ set_resolution_with_dialog() {
     expect_eq "the dialog's OK ends it with exit code" 1 "$rc"
 }
 
-# Runs the saver long enough for the colour to fill the tube and prints the
-# facet score of three frames half a second apart.
+# Whether a capture into FILE shows colour on every circle the score reads.
+tube_filled() { capture_gl "$1" 1024x738 && /usr/bin/python3 "$FACET_SCORE" --filled "$1"; }
+
+# Runs the saver until the colour fills the tube and prints the facet score of
+# the five frames that follow, sampled half a second apart (the frame in which
+# the colour has only just arrived looks smoother than the tube is).
 saver_facet_score() {
     wine_start "$FALDUNE_SCR" /s
-    local saver=$WINE_PID rc
-    sleep 7
-    capture_gl "$shots/$1-1.png" 1024x738
-    sleep 0.5
-    capture_gl "$shots/$1-2.png" 1024x738
-    sleep 0.5
-    capture_gl "$shots/$1-3.png" 1024x738
+    local saver=$WINE_PID rc frame
+    local started=$SECONDS
+    if wait_until 40 tube_filled "$shots/$1-filled.png"; then
+        echo "$1: the colour filled the tube after $((SECONDS - started)) s" >&2
+    else
+        echo "$1: the colour did not reach every circle" >&2
+    fi
+    for frame in 1 2 3 4 5; do
+        sleep 0.5
+        capture_gl "$shots/$1-$frame.png" 1024x738
+    done
     send_key Escape
     wine_wait "$saver" 10 && rc=0 || rc=$?
     [ "$rc" = 0 ] || echo "saver exit code $rc" >&2

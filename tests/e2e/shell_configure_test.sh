@@ -18,7 +18,6 @@ echo "$line"
 expect_true "no argument opens a dialog" test -n "$line"
 expect_eq "the dialog is template 2003's size" 500x294 "$(dialog_size "$line")"
 expect_true "the dialog has no owner" grep -q ' parent=0 ' <<<"$line"
-screen_settle 2
 send_key Escape
 wine_wait "$saver" 10 && rc=0 || rc=$?
 expect_eq "Escape ends the dialog; exit code" 1 "$rc"
@@ -31,7 +30,6 @@ line=$(dialog_line)
 echo "$line"
 expect_eq "/c:HWND opens the dialog" 500x294 "$(dialog_size "$line")"
 expect_true "the dialog is owned by the foreground window" grep -q " parent=$host_window " <<<"$line"
-screen_settle 2
 send_key Escape
 wine_wait "$host" 30
 expect_eq "Escape ends the /c dialog; exit code" "saver ended early exit=1" "$(wine_log "$host" | tr -d '\r' | tail -n 1)"

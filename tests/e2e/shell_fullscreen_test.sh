@@ -7,7 +7,7 @@ wine_env_start || exit 1
 
 wine_start "$FALDUNE_SCR" /s
 saver=$WINE_PID
-screen_settle
+wait_for_painting 30 1024x738 || fail "the saver's surface does not paint"
 
 saver_line=$(windows_list | grep 'title="Screen Saver"')
 echo "$saver_line"
@@ -22,9 +22,8 @@ expect_true "OpenGL surface is 1024x738 (all but the bottom 30 rows)" \
 shots="$FALDUNE_RUN_DIR/fullscreen"
 mkdir -p "$shots"
 expect_true "the surface's picture can be captured" capture_gl "$shots/frame1.png" 1024x738
-sleep 1
-expect_true "and captured again" capture_gl "$shots/frame2.png" 1024x738
-expect_false "successive frames differ: the saver keeps painting" cmp -s "$shots/frame1.png" "$shots/frame2.png"
+expect_true "a later capture differs: the saver keeps painting" \
+    wait_until 5 capture_gl_changed "$shots/frame1.png" "$shots/frame2.png" 1024x738
 
 wine_run 20 "$FALDUNE_SCR" /s && rc=0 || rc=$?
 expect_eq "a second /s exits" 0 "$rc"

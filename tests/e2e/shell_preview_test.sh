@@ -8,7 +8,7 @@ wine_env_start || exit 1
 # The host window: 152 x 112 client pixels at (100, 100), destroyed after 9 s.
 wine_start "$FALDUNE_E2E_BIN/preview_host.exe" "$(winepath -w "$FALDUNE_SCR")" 9 100 100 152 112
 host=$WINE_PID
-screen_settle
+wait_for_gl_surface 20 152x82 || fail "no 152x82 OpenGL surface appeared"
 
 host_window=$(wine_log "$host" | sed -n 's/^host=\([0-9]*\) .*/\1/p')
 expect_true "host window was made and the saver started" test -n "$host_window"
@@ -24,17 +24,17 @@ expect_true "surface is the saver window's child, 152x82 at its top" \
 shots="$FALDUNE_RUN_DIR/preview"
 mkdir -p "$shots"
 expect_true "the preview's OpenGL picture can be captured" capture_gl "$shots/frame1.png" 152x82
-sleep 0.5
-expect_true "and captured again" capture_gl "$shots/frame2.png" 152x82
-expect_false "preview frames keep changing" cmp -s "$shots/frame1.png" "$shots/frame2.png"
+expect_true "preview frames keep changing" wait_until 5 capture_gl_changed "$shots/frame1.png" "$shots/frame2.png" 152x82
 
-# Input over the preview does not close it.
+# Input over the preview does not close it (sent past Wine's input delay, so
+# that it has been handled when the check looks).
+screen_settle
 mouse_move 150 140
 mouse_click 1
 mouse_click 3
 send_key Escape
 mouse_move 240 200
-sleep 1.5
+sleep 1.5  # time for a wrong close to happen
 expect_true "the preview still runs after input" \
     grep -q "hwnd=$saver_window " <<<"$(wine "$FALDUNE_E2E_BIN/list_windows.exe" "$host_window" | tr -d '\r')"
 

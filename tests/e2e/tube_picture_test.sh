@@ -9,7 +9,7 @@ wine_env_start || exit 1
 
 shots="$FALDUNE_RUN_DIR/tube"
 mkdir -p "$shots"
-reg_delete_key 'HKCU\Software\Oskarind\Faldune'
+reg_delete_key "$FALDUNE_SETTINGS_KEY"
 
 # Prints "DISTINCT PEAK TINTED MIDDLE_PEAK" of a capture: distinct colours, the
 # brightest channel, how many pixels are not grey, and the brightest channel in
@@ -35,15 +35,16 @@ PY
 # brightness; prints the last report. The colour swings start slowly and each
 # component dims now and then, so this can take some seconds.
 wait_for_colour() {  # SECONDS SIZE WIDTH HEIGHT HALF MIN_DISTINCT MIN_PEAK FILE
-    local seconds=$1 report="" tries
+    local deadline=$((SECONDS + $1)) report=""
     shift
-    for tries in $(seq 1 "$seconds"); do
+    while :; do
         if capture_gl "$7" "$1"; then
             report=$(picture_report "$7" "$2" "$3" "$4")
             read -r got_distinct got_peak _ <<<"$report"
             [ "$got_distinct" -ge "$5" ] && [ "$got_peak" -ge "$6" ] && break
         fi
-        sleep 1
+        [ "$SECONDS" -ge "$deadline" ] && break
+        sleep 0.2
     done
     echo "$report"
 }
@@ -64,7 +65,6 @@ expect_tube_picture() {
 
 wine_start "$FALDUNE_SCR" /s
 saver=$WINE_PID
-screen_settle 3
 
 expect_tube_picture "the full-screen tube" 40 1024x738 1024 738 6 300 40 10000 "$shots/full.png"
 
@@ -92,7 +92,6 @@ expect_eq "the saver closes with exit code" 0 "$rc"
 # which closes itself after 20 s and with it the preview.
 wine_start "$FALDUNE_E2E_BIN/preview_host.exe" "$FALDUNE_SCR" 20 100 100 152 112
 host=$WINE_PID
-screen_settle 3
 expect_tube_picture "the preview" 15 152x82 152 82 0 40 20 500 "$shots/preview.png"
 wine_wait "$host" 40 && rc=0 || rc=$?
 expect_eq "the preview ends with its host, exit code" 0 "$rc"

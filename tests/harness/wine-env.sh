@@ -10,7 +10,10 @@
 # A script that sources this file inside an environment that is already running
 # (FALDUNE_WINE_ENV=1 exported by an outer wine_env_start, e.g. scripts/test.sh
 # around ctest) reuses that display and prefix and cleans up only the programs
-# it started itself.
+# it started itself, unless FALDUNE_OWN_WINE_ENV=1 asks for an environment of
+# its own (every end-to-end test does, so that ctest can run them side by side).
+# An environment is torn down even when its shell is killed: a guard process
+# waits for the shell to end and then ends the prefix's wineserver and Xvfb.
 #
 # Environment exported by wine_env_start:
 #   DISPLAY            the harness's own Xvfb display (1024x768, 24 bits)
@@ -22,13 +25,21 @@
 #   FALDUNE_SCR        path of faldune.scr in the Windows build
 #   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
 #   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe in the Win32 tests' build
+#   FALDUNE_SETTINGS_KEY the saver's registry key as `wine reg` takes it (set on sourcing)
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WIN_TESTS_BUILD
 # (default build/win-tests), FALDUNE_WINE_TEMPLATE
 # (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
 # FALDUNE_XVFB_ARGS (more arguments for Xvfb, split at blanks, e.g. "-extension GLX"
-# for a display without OpenGL). A running environment is reused only if it was
-# started with the same FALDUNE_SCREEN and FALDUNE_XVFB_ARGS; otherwise the
-# script gets a display and prefix of its own.
+# for a display without OpenGL), FALDUNE_MONITORS (monitor layout, below). A running
+# environment is reused only if it was started with the same FALDUNE_SCREEN,
+# FALDUNE_XVFB_ARGS and FALDUNE_MONITORS; otherwise the script gets a display and
+# prefix of its own. FALDUNE_OWN_WINE_ENV=1: never reuse an outer environment.
+#
+# Several monitors: FALDUNE_MONITORS="NAME GEOMETRY OUTPUT;..." lists RandR monitors
+# as `xrandr --setmonitor` takes them, the primary first, e.g. with
+# FALDUNE_SCREEN=1824x768x24:
+#   "LEFT 1024/271x768/203+0+0 screen;RIGHT 800/211x600/158+1024+0 none"
+# Wine reads the layout only when the prefix's wineserver starts.
 #
 # Functions (return codes, not output, report success unless noted):
 #   wine_env_start / wine_env_stop
@@ -44,12 +55,16 @@
 #   wine_alive PID                whether a started program still runs
 #   wine_log PID                  prints a started program's output
 #   wait_until SECONDS COMMAND... polls COMMAND every 0.1 s; fails after SECONDS
+#   wait_for_gl_surface SECONDS SIZE   polls until an off-screen OpenGL surface of SIZE (WxH) exists
+#   wait_for_painting SECONDS SIZE     polls until that surface's picture changes: the program draws frames
 #   screenshot_root FILE          saves the whole X screen as PNG
 #   gl_surfaces                   prints "XID WIDTHxHEIGHT" of every off-screen OpenGL surface
 #   capture_gl FILE [WxH]         saves the picture of an off-screen OpenGL surface (the one
 #                                 of that size, else the largest). Wine keeps child-window GL
 #                                 off screen at (-1,-1), so the capture lacks the surface's
 #                                 first row and column: its pixel (0,0) is the surface's (1,1).
+#   capture_gl_changed REFERENCE FILE WxH   capture_gl into FILE; succeeds if it differs from REFERENCE
+#                                 (poll it with wait_until to see that frames keep coming)
 #   screenshot_with_gl FILE X Y [WxH]  root screenshot with the GL surface pasted at screen (X,Y)
 #   image_stats FILE              prints "WIDTH HEIGHT MEAN MAX DISTINCT" of an image
 #   send_key KEY / mouse_move X Y / mouse_click BUTTON   xdotool input on the display
@@ -57,15 +72,20 @@
 #                                 when absent. reg_add KEY VALUE TYPE DATA; reg_delete_key KEY
 #   windows_list                  prints the top-level windows (list_windows.exe): one line
 #                                 "hwnd=.. pid=.. visible=0|1 topmost=0|1 rect=L,T,R,B class=".." title=".."
-#   screen_settle                 sleeps the ~4 s after a start during which Wine delays input
+#   screen_settle [SECONDS]       sleeps the ~4 s after a start during which Wine delays input;
+#                                 only for checks that input changes nothing (otherwise send the
+#                                 input at once and poll for its effect: late input still arrives)
 #   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / expect_false WHAT COMMAND... / e2e_finish
-#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure)
+#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure;
+#                                 e2e_ok tells whether none failed so far, e.g. in a subshell running one row)
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
+export FALDUNE_SETTINGS_KEY='HKCU\Software\Oskarind\Faldune'  # the saver's settings, as `wine reg` names them
 _wine_env_template_version=1   # bump when the template's contents change
 _wine_env_owner=0              # 1 when this shell started the display and prefix
 _wine_env_xvfb_pid=""
+_wine_env_guard_pid=""
 declare -ga _wine_env_started_pids=()
 declare -gA _wine_env_logs=()
 
@@ -136,6 +156,24 @@ _wine_env_template() {
     _wine_env_template_dir="$template"
 }
 
+# Sets up FALDUNE_MONITORS on the display (kept by Xvfb's -noreset after the
+# xrandr client leaves), and makes the prefix see them through Xinerama instead of
+# RandR outputs, before its wineserver starts for good.
+_wine_env_monitors() {
+    local spec specs count
+    IFS=';' read -ra specs <<<"$FALDUNE_MONITORS"
+    for spec in "${specs[@]}"; do
+        # shellcheck disable=SC2086
+        xrandr --setmonitor $spec >/dev/null || { _wine_env_log "xrandr --setmonitor $spec failed"; return 1; }
+    done
+    count=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
+    [ "$count" = "${#specs[@]}" ] || { _wine_env_log "the display shows $count monitors, not ${#specs[@]}"; return 1; }
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 || return 1
+    wineserver -k >/dev/null 2>&1
+    timeout 10 wineserver -w >/dev/null 2>&1
+    return 0
+}
+
 wine_env_make_prefix() {
     wine_env_paths
     _wine_env_template || return 1
@@ -143,12 +181,15 @@ wine_env_make_prefix() {
 }
 
 # What the display is made of; an environment serves only scripts asking for the same.
-_wine_env_display_setup() { echo "screen=${FALDUNE_SCREEN:-1024x768x24} xvfb=${FALDUNE_XVFB_ARGS:-}"; }
+_wine_env_display_setup() {
+    echo "screen=${FALDUNE_SCREEN:-1024x768x24} xvfb=${FALDUNE_XVFB_ARGS:-} monitors=${FALDUNE_MONITORS:-}"
+}
 
 wine_env_start() {
     wine_env_paths
-    if [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ -d "${WINEPREFIX:-/nonexistent}" ] &&
-        [ "${FALDUNE_DISPLAY_SETUP:-}" = "$(_wine_env_display_setup)" ] && xdpyinfo >/dev/null 2>&1; then
+    if [ "${FALDUNE_OWN_WINE_ENV:-0}" != 1 ] && [ "${FALDUNE_WINE_ENV:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] &&
+        [ -d "${WINEPREFIX:-/nonexistent}" ] && [ "${FALDUNE_DISPLAY_SETUP:-}" = "$(_wine_env_display_setup)" ] &&
+        xdpyinfo >/dev/null 2>&1; then
         trap '_wine_env_exit' EXIT
         trap 'exit 130' INT TERM
         return 0
@@ -163,12 +204,37 @@ wine_env_start() {
     _wine_env_template || return 1
     wine_env_make_prefix "$FALDUNE_RUN_DIR/prefix" || return 1
     export WINEPREFIX="$FALDUNE_RUN_DIR/prefix"
-    wineserver -p || return 1
+    [ -z "${FALDUNE_MONITORS:-}" ] || _wine_env_monitors || return 1
+    wineserver -p </dev/null >/dev/null 2>&1 || return 1
+    _wine_env_start_guard
     # The first Wine program of a prefix starts its service processes, which
     # keep the standard handles they inherit: start them here with none, so no
     # caller waiting for a program's output (ctest) waits for them too.
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1
     export FALDUNE_WINE_ENV=1
+}
+
+# A process of its own session (out of reach of a kill of the caller's process
+# group, and holding none of its output) that waits for this shell to end and
+# then ends the wineservers of its prefix and of any other prefix made in the
+# scratch folder, which takes every Wine process of those prefixes with them,
+# and Xvfb, and removes the scratch folder. wine_env_stop does
+# all that itself and then ends the guard, which also ends by itself within a
+# second once the scratch folder is gone.
+_wine_env_start_guard() {
+    local shell=$BASHPID  # read here: inside the background command below it would be the guard's own
+    setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4
+        while kill -0 "$shell" 2>/dev/null && [ -d "$run_dir" ]; do sleep 1; done
+        [ -d "$run_dir" ] || exit 0
+        for other in "$run_dir"/*/; do  # prefixes a script made beside its own
+            [ -f "$other/system.reg" ] && [ "${other%/}" != "$prefix" ] && WINEPREFIX="${other%/}" wineserver -k
+        done
+        WINEPREFIX="$prefix" wineserver -k
+        timeout 10 env WINEPREFIX="$prefix" wineserver -w
+        [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb"
+        rm -rf "$run_dir"' faldune-wine-guard "$shell" "$WINEPREFIX" "$_wine_env_xvfb_pid" "$FALDUNE_RUN_DIR" \
+        </dev/null >/dev/null 2>&1 &
+    _wine_env_guard_pid=$!
 }
 
 # Ends the programs this shell started, then, if it made the environment, the
@@ -191,6 +257,10 @@ wine_env_stop() {
         _wine_env_xvfb_pid=""
     fi
     [ -n "${FALDUNE_RUN_DIR:-}" ] && [ -d "$FALDUNE_RUN_DIR" ] && rm -rf "$FALDUNE_RUN_DIR"
+    if [ -n "$_wine_env_guard_pid" ]; then
+        kill -- "-$_wine_env_guard_pid" 2>/dev/null || true
+        _wine_env_guard_pid=""
+    fi
     unset FALDUNE_WINE_ENV
 }
 
@@ -242,6 +312,15 @@ wait_until() {
 }
 
 screen_settle() { sleep "${1:-4}"; }
+
+_wine_env_has_surface() { gl_surfaces | grep -q " $1\$"; }
+wait_for_gl_surface() { wait_until "$1" _wine_env_has_surface "$2"; }
+
+capture_gl_changed() { capture_gl "$2" "$3" && ! cmp -s "$1" "$2"; }
+wait_for_painting() {
+    local first="$FALDUNE_RUN_DIR/painting-first.png" next="$FALDUNE_RUN_DIR/painting-next.png"
+    wait_until "$1" capture_gl "$first" "$2" && wait_until "$1" capture_gl_changed "$first" "$next" "$2"
+}
 
 screenshot_root() { import -window root "$1"; }
 
@@ -314,6 +393,7 @@ fail() { echo "FAIL: $*"; _e2e_failures=$((_e2e_failures + 1)); }
 expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
 expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 expect_false() { local what=$1; shift; if "$@"; then fail "$what"; else pass "$what"; fi; }
+e2e_ok() { [ "$_e2e_failures" -eq 0 ]; }
 e2e_finish() {
     if [ "$_e2e_failures" -ne 0 ]; then echo "$_e2e_failures check(s) failed"; exit 1; fi
     exit 0

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "float_bits.h"
 #include "frame/banner_position.h"
 
 namespace {
@@ -50,12 +51,27 @@ TEST(BannerLeftEdge, NegativeEdgeDropsItsFractionTowardsZero) {
     EXPECT_EQ(bannerColumn(396.99f), 396);
 }
 
-TEST(BannerLeftEdge, IsTheDoublePrecisionFormulaStoredAsFloat) {
-    const float times[] = {0.001f, 1.0f, 7.25f, 44.444f, 59.999f, 86399.5f, -12.5f};
-    for (float t : times) {
-        SCOPED_TRACE(testing::Message() << "elapsed " << t);
-        const double expected = (std::cos(static_cast<double>(t) * 0.05235987755982988) + 1.0) * ((1366.0 - 230.0) * 0.5);
-        EXPECT_EQ(bannerLeftEdge(t, 1366.0f), static_cast<float>(expected));
+// Expected values: (cos(t x pi / 60) + 1) x (width - 230) / 2 for the exact
+// float t, worked out to 60 digits (Python decimal, cosine by its series) and
+// rounded once to the nearest float. Near 60 s the cosine is within a few
+// millionths of -1, where an error in the product's last bits would show.
+TEST(BannerLeftEdge, IsTheCorrectlyRoundedCosineOfTheElapsedTime) {
+    const struct {
+        float elapsed;
+        float width;
+        float edge;
+    } rows[] = {
+        {0.001f, 1366.0f, 0x1.1cp+10f},          {1.0f, 1366.0f, 0x1.1bce2ep+10f},
+        {7.25f, 1366.0f, 0x1.11e416p+10f},       {44.444f, 1366.0f, 0x1.6472ep+7f},
+        {59.999f, 1366.0f, 0x1.a18cbap-21f},     {86399.5f, 1366.0f, 0x1.1bf38cp+10f},
+        {-12.5f, 1366.0f, 0x1.fd4ff6p+9f},       {1.0f, 1024.0f, 0x1.8cba5cp+9f},
+        {44.444f, 1024.0f, 0x1.f2467p+6f},       {59.999f, 1024.0f, 0x1.23d7fep-21f},
+        {1.0f, 152.0f, -0x1.37c944p+6f},         {7.25f, 152.0f, -0x1.2ce4fp+6f},
+        {59.999f, 152.0f, -0x1.cab772p-25f},     {-12.5f, 152.0f, -0x1.17c35cp+6f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "elapsed " << row.elapsed << " s, width " << row.width);
+        EXPECT_TRUE(sameBits(bannerLeftEdge(row.elapsed, row.width), row.edge));
     }
 }
 

@@ -11,6 +11,19 @@
 #include "gl_recorder.h"
 #include "tube_test_support.h"
 
+// AddressSanitizer brings its own allocator, which these replacements would
+// bypass: under it the counting is left out and its tests are skipped.
+#if defined(__SANITIZE_ADDRESS__)
+#define FALDUNE_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FALDUNE_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef FALDUNE_COUNT_ALLOCATIONS
+#define FALDUNE_COUNT_ALLOCATIONS 1
+#endif
+
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -22,7 +35,7 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
-void noteAllocation() {
+[[maybe_unused]] void noteAllocation() {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -33,8 +46,15 @@ long allocationsDuring(void (*work)()) {
     counting = false;
     return allocations;
 }
+
+class NoAllocation : public testing::Test {
+    void SetUp() override {
+        if (!FALDUNE_COUNT_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    }
+};
 }  // namespace
 
+#if FALDUNE_COUNT_ALLOCATIONS
 extern "C" {
 void* malloc(std::size_t size) {
     noteAllocation();
@@ -58,8 +78,9 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size) {
     return *result ? 0 : ENOMEM;
 }
 }
+#endif
 
-TEST(NoAllocation, CountingSeesAnAllocation) {
+TEST_F(NoAllocation, CountingSeesAnAllocation) {
     // The counter itself works: an allocation through new is seen.
     const long seen = allocationsDuring([] {
         void* (*volatile allocate)(std::size_t) = ::operator new;
@@ -68,7 +89,7 @@ TEST(NoAllocation, CountingSeesAnAllocation) {
     EXPECT_GE(seen, 1);
 }
 
-TEST(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
+TEST_F(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
     startFreshTube(1700000000, {150, 150, 150, 150, 150, 75});
     const long seen = allocationsDuring([] {
         for (int frame = 0; frame < 300; ++frame) {
@@ -83,7 +104,7 @@ TEST(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
     EXPECT_EQ(seen, 0);
 }
 
-TEST(NoAllocation, SettingUpTheTubeAllocatesNothing) {
+TEST_F(NoAllocation, SettingUpTheTubeAllocatesNothing) {
     useSliders(kDefaultSliders);
     const long seen = allocationsDuring([] {
         startTube(5);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "float_bits.h"
 #include "tube/colour_relax.h"
 #include "tube_test_support.h"
 
@@ -44,8 +45,8 @@ TEST(RelaxRow, AvxAndSse2VariantsAgreeBitForBit) {
                 std::memset(wide, 0x5a, sizeof wide);
                 relaxRowSse2(rows.above, rows.row, rows.below, narrow, rings, divisor);
                 relaxRowAvx(rows.above, rows.row, rows.below, wide, rings, divisor);
-                ASSERT_EQ(std::memcmp(narrow, wide, sizeof narrow), 0)
-                    << "seed " << seed << ", " << rings << " rings, divisor " << divisor;
+                ASSERT_TRUE(sameBits(wide, narrow, kMaxRings))
+                    << "AVX against SSE2, seed " << seed << ", " << rings << " rings, divisor " << divisor;
             }
     }
 }
@@ -67,7 +68,7 @@ TEST(RelaxRow, WritesExactlyColumns1ToRingsMinus2) {
                                     rows.below[c + 1], rows.below[c + 2]})
                     sum += term;
                 const float expected = static_cast<float>(sum / 8.6);
-                ASSERT_TRUE(std::memcmp(&out[c], &expected, sizeof expected) == 0) << "column " << c;
+                ASSERT_TRUE(sameBits(out[c], expected)) << "column " << c;
             }
             for (int c = rings - 1; c <= kMaxRings; ++c) EXPECT_EQ(out[c], -7.0f) << "column " << c;
         }

@@ -48,13 +48,16 @@ Result runSim(const std::string& arguments) {
     return result;
 }
 
-// Every "$ faldune-sim ..." block of every golden file.
-std::vector<GoldenRun> goldenRuns() {
+// The exact output of an independent model, kept in the shared folder beside
+// the repository, or where FALDUNE_SIM_REFERENCE names.
+fs::path sharedReference() {
+    const char* named = std::getenv("FALDUNE_SIM_REFERENCE");
+    return named ? fs::path(named) : fs::path(FALDUNE_SOURCE_DIR) / ".." / "shared" / "sim-reference.txt";
+}
+
+// Every "$ faldune-sim ..." block of the given files.
+std::vector<GoldenRun> goldenRuns(const std::set<fs::path>& files) {
     std::vector<GoldenRun> runs;
-    const fs::path dir = fs::path(FALDUNE_SOURCE_DIR) / "tests" / "golden";
-    std::set<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".txt") files.insert(entry.path());
     for (const fs::path& path : files) {
         std::istringstream lines(readWhole(path));
         const std::string prompt = "$ faldune-sim";
@@ -70,6 +73,15 @@ std::vector<GoldenRun> goldenRuns() {
     return runs;
 }
 
+// Every golden file in tests/golden.
+std::vector<GoldenRun> goldenRuns() {
+    const fs::path dir = fs::path(FALDUNE_SOURCE_DIR) / "tests" / "golden";
+    std::set<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".txt") files.insert(entry.path());
+    return goldenRuns(files);
+}
+
 // The first line where two outputs part, for a readable failure.
 std::string firstDifference(const std::string& expected, const std::string& actual) {
     std::istringstream e(expected), a(actual);
@@ -83,21 +95,35 @@ std::string firstDifference(const std::string& expected, const std::string& actu
                    (moreA ? al : "<end>") + "'";
     }
 }
-}  // namespace
 
-TEST(SimGolden, EveryGoldenRunIsReproducedExactly) {
-    const std::vector<GoldenRun> runs = goldenRuns();
-    std::set<std::string> files;
+void expectReproduced(const std::vector<GoldenRun>& runs) {
     for (const GoldenRun& run : runs) {
-        files.insert(run.file);
         SCOPED_TRACE(run.file + ":" + run.arguments);
         const Result result = runSim(run.arguments);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, run.expected) << firstDifference(run.expected, result.out);
     }
+}
+}  // namespace
+
+TEST(SimGolden, EveryGoldenRunIsReproducedExactly) {
+    const std::vector<GoldenRun> runs = goldenRuns();
+    expectReproduced(runs);
     // The independent model's runs must be among them.
+    std::set<std::string> files;
+    for (const GoldenRun& run : runs) files.insert(run.file);
     EXPECT_EQ(files.count("reference_runs.txt"), 1u);
+}
+
+// A checkout with the shared folder beside it (as in CI) also checks the
+// model's output as it is kept there.
+TEST(SimGolden, SharedReferenceIsReproducedExactly) {
+    const fs::path reference = sharedReference();
+    if (!fs::exists(reference)) GTEST_SKIP() << "no " << reference;
+    const std::vector<GoldenRun> runs = goldenRuns({reference});
+    EXPECT_FALSE(runs.empty());
+    expectReproduced(runs);
 }
 
 TEST(SimGolden, ValuesOutsideTheSliderRangeAreClamped) {
@@ -168,6 +194,7 @@ TEST(SimGolden, BadArgumentsAreNamedAndExitWith2) {
         {"--frame-ms 1e3", "--frame-ms"},
         {"--frame-ms 99999999999999999999", "--frame-ms"},
         {"--frame-ms -1800000000000", "--frame-ms"},
+        {"--frame-ms 9223372036854775807", "--frame-ms"},
         {"--dump ''", "--dump"},
         {"--values 1,2,3,4,5,6 extra", "extra"},
     };

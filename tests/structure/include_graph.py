@@ -12,19 +12,21 @@ import os
 import re
 import sys
 
-CORE = {"frame", "settings", "tube"}
+CORE = {"frame", "settings", "tube", "numeric"}
 
 # Folder -> the other folders its files may include. Every edge points from a
 # shell or a tool towards the core, never back; the core knows no shell.
 ALLOWED = {
-    "frame": set(),
-    "settings": set(),
-    "tube": {"settings", "frame"},
+    "numeric": set(),
+    "frame": {"numeric"},
+    "settings": {"numeric"},
+    "tube": {"settings", "frame", "numeric"},
     "saverlib": {"frame", "resources"},
     "saver": {"frame", "settings", "tube", "saverlib", "resources"},
     "config_dialog": {"settings", "saverlib", "resources"},
     "x11": {"frame", "settings", "tube"},
     "sim": {"frame", "settings", "tube"},
+    "fuzz": {"saverlib", "settings", "sim"},
     "bench": {"frame", "settings", "tube"},
     "bench/wine": {"frame", "settings", "tube", "saver", "saverlib", "resources"},
     "bench/x11": {"frame", "settings", "tube", "x11"},

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "resources/resource_ids.h"
@@ -74,14 +73,9 @@ inline INT_PTR runDialog(std::vector<DialogStep> steps) {
     return result;
 }
 
-// Waits until the dialog has been shown and painted for a moment.
+// Waits until the dialog is shown and painted: visible, with nothing left to paint.
 inline DialogStep waitUntilShown() {
-    auto shownAt = std::make_shared<DWORD>(0);
-    return [shownAt](HWND dialog) {
-        if (!IsWindowVisible(dialog)) return false;
-        if (*shownAt == 0) *shownAt = GetTickCount();
-        return GetTickCount() - *shownAt >= 300;
-    };
+    return [](HWND dialog) { return IsWindowVisible(dialog) && !GetUpdateRect(dialog, nullptr, FALSE); };
 }
 
 inline void clickAt(HWND dialog, int x, int y) {

@@ -28,18 +28,21 @@ inline HWND makeHostWindow(int clientWidth, int clientHeight) {
     return host;
 }
 
-// Dispatches this thread's messages for about `milliseconds`; returns early,
-// leaving it queued, at a quit message.
-inline void pumpMessages(DWORD milliseconds) {
+// Dispatches this thread's messages until none has arrived for a moment (the
+// queue is idle), for at most `limitMilliseconds`; stops, leaving it queued, at
+// a quit message. A running saver's surface is never idle (each frame leaves it
+// invalid): wait for its frames with pumpUntil instead.
+inline void pumpMessages(DWORD limitMilliseconds) {
+    constexpr DWORD kQuietMilliseconds = 20;
     const DWORD start = GetTickCount();
     MSG message;
-    while (GetTickCount() - start < milliseconds) {
+    while (GetTickCount() - start < limitMilliseconds) {
         if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_QUIT) return;
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
-        } else {
-            Sleep(1);
+        } else if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kQuietMilliseconds, QS_ALLINPUT) == WAIT_TIMEOUT) {
+            return;
         }
     }
 }

@@ -193,10 +193,14 @@ TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {
     RECT previewArea = {};
     HWND surface = nullptr;
     // Frames keep the queue busy with paints, which come before any timer: the
-    // host is closed from another thread with a posted message instead.
+    // host is closed from another thread with a posted message instead, once
+    // the saver window stands visible in it (or after 10 s).
     std::thread closer([&] {
-        Sleep(500);
-        HWND saver = FindWindowExA(host, nullptr, kSaverWindowClass, nullptr);
+        HWND saver = nullptr;
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
+            saver = FindWindowExA(host, nullptr, kSaverWindowClass, nullptr);
+            if (saver && IsWindowVisible(saver)) break;
+        }
         if (saver) GetClientRect(saver, &previewArea);
         surface = FindWindowExA(saver, nullptr, kSurfaceClassName, nullptr);
         PostMessageA(host, WM_CLOSE, 0, 0);

@@ -102,7 +102,8 @@ TEST(PixelFormatRequest, AsksForDoubleBufferedRgbaWithSixteenColourAndDepthBits)
     rest.dwFlags = 0;
     rest.iPixelType = rest.cColorBits = rest.cDepthBits = 0;
     const PIXELFORMATDESCRIPTOR zero = {};
-    EXPECT_EQ(std::memcmp(&rest, &zero, sizeof zero), 0) << "every other field is 0";
+    EXPECT_EQ(std::memcmp(&rest, &zero, sizeof zero), 0)
+        << "every other field is 0; the other fields hold " << testing::PrintToString(rest);
 }
 
 TEST_F(SurfaceTest, ASecondSurfaceInTheSameProcessFindsTheClassRegistered) {

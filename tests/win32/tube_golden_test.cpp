@@ -1,107 +1,169 @@
-// The Windows build's animation core against runs recorded by faldune-sim on
-// the native build (tests/golden): same start, same settings, same frame clock
-// readings must give the same bits here, with this runtime's sine and cosine,
-// its SSE2 relaxation and its floating-point environment.
+// The Windows build's animation core against the runs recorded by faldune-sim
+// on the native build (tests/golden, built into this program as text): same
+// start, same settings, same frame clock readings must give the same bits
+// here, with this runtime's sine and cosine, its SSE2 relaxation and its
+// floating-point environment.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "frame/frame_clock.h"
+#include "golden_files.h"
 #include "settings/settings.h"
+#include "tube/colour_field.h"
 #include "tube/tube.h"
 #include "tube/tube_digest.h"
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
 
 namespace {
-struct Frame {
-    int milliseconds;  // clock reading after the start
-    float phase;
-    std::uint64_t centres, field;
+
+// One "$ faldune-sim ..." block: its options (faldune-sim's defaults where
+// absent) and the lines it printed.
+struct GoldenRun {
+    std::string where;  // file and line, for failures
+    std::int64_t startMilliseconds = 1700000000000;
+    std::int32_t values[SettingCount] = {150, 150, 150, 75, 75, 75};
+    std::vector<std::int64_t> frameOffsets = {0, 16, 33, 50};
+    std::vector<std::string> expected;
 };
 
-struct RecordedRun {
-    const char* name;
-    std::int32_t startSeconds, startMilliseconds;
-    std::int32_t values[SettingCount];
-    int points, rings;
-    std::vector<Frame> frames;  // one per frame, in order
-};
-
-TimeStamp readingAt(std::int32_t seconds, std::int32_t milliseconds, int offset) {
-    const long long total = seconds * 1000LL + milliseconds + offset;
-    return TimeStamp{static_cast<std::int32_t>(total / 1000), static_cast<std::int32_t>(total % 1000) * 1000};
+std::vector<std::int64_t> numberList(const std::string& text) {
+    std::vector<std::int64_t> numbers;
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) numbers.push_back(std::strtoll(item.c_str(), nullptr, 10));
+    return numbers;
 }
 
-void startRun(const RecordedRun& run) {
-    for (int k = 0; k < SettingCount; ++k) Settings[k].value = run.values[k];
-    resetTubeState();
-    startTube(static_cast<std::uint32_t>(run.startSeconds));
+std::int64_t startReading(const std::string& text) {
+    const std::size_t point = text.find('.');
+    std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+    decimals.resize(3, '0');
+    return std::strtoll(text.substr(0, point).c_str(), nullptr, 10) * 1000 + std::atoi(decimals.c_str());
 }
 
-void step(const RecordedRun& run, int offset) {
-    advanceTube(secondsBetween(readingAt(run.startSeconds, run.startMilliseconds, 0),
-                               readingAt(run.startSeconds, run.startMilliseconds, offset)));
-}
-
-void expectFrame(const Frame& frame, int number) {
-    SCOPED_TRACE(testing::Message() << "frame " << number);
-    EXPECT_EQ(twistPhase, frame.phase);
-    EXPECT_EQ(ringCentresDigest(), frame.centres);
-    EXPECT_EQ(frontPlanesDigest(), frame.field);
-}
-}  // namespace
-
-// tests/golden/reference_runs.txt: the two runs of the independent model.
-TEST(TubeGolden, ReferenceRunsComputeTheSameBits) {
-    const RecordedRun runs[] = {
-        {"defaults", 1700000000, 250, {150, 150, 150, 75, 75, 75}, 90, 90,
-         {{0, 0, 0x371954dcee3befc5ull, 0x8f6a11aff17388afull},
-          {16, 0, 0x371954dcee3befc5ull, 0xedea5924f80c30deull},
-          {33, 0, 0x371954dcee3befc5ull, 0x3e29aa461e48e5ddull},
-          {50, 0, 0xc3a77f31158db676ull, 0x85f2f5755ebf6b13ull},
-          {1000, 0, 0x0ef9e7af7fabd5deull, 0x367c0eede43351ffull},
-          {30000, 10, 0x9ee914562f4be369ull, 0xbdf2bbe677c4304bull}}},
-        {"smallest tube", 1700000000, 999, {150, 150, 150, 0, 0, 150}, 30, 30,
-         {{0, 0, 0x60bc024804081a05ull, 0x09a64d7604a00bf1ull},
-          {1, 0, 0x60bc024804081a05ull, 0xa579aed23b7e553full},
-          {7, 0, 0x60bc024804081a05ull, 0xb2fdce7971906249ull},
-          {10000, 4, 0x7f40588708a23c7eull, 0x253347ce216d55b6ull},
-          {90000, -6, 0x387c19ffb1e947f8ull, 0x29546c5f3a1b82a5ull},
-          {114000, -9, 0x74c030c41746093dull, 0xaa4f869f77979c66ull}}},
-    };
-    for (const RecordedRun& run : runs) {
-        SCOPED_TRACE(run.name);
-        startRun(run);
-        EXPECT_EQ(ringPoints, run.points);
-        EXPECT_EQ(ringCount, run.rings);
-        for (std::size_t k = 0; k < run.frames.size(); ++k) {
-            step(run, run.frames[k].milliseconds);
-            expectFrame(run.frames[k], static_cast<int>(k + 1));
+std::vector<GoldenRun> goldenRuns() {
+    std::vector<GoldenRun> runs;
+    const std::string prompt = "$ faldune-sim";
+    for (const GoldenFile& file : kGoldenFiles) {
+        std::istringstream lines(file.text);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            if (line.empty() || line[0] == '#') continue;
+            if (line.rfind(prompt, 0) != 0) {
+                if (!runs.empty()) runs.back().expected.push_back(line);
+                continue;
+            }
+            GoldenRun run;
+            run.where = std::string(file.name) + ":" + std::to_string(number);
+            std::istringstream words(line.substr(prompt.size()));
+            for (std::string option, value; words >> option >> value;) {
+                if (option == "--start") {
+                    run.startMilliseconds = startReading(value);
+                } else if (option == "--values") {
+                    const std::vector<std::int64_t> values = numberList(value);
+                    for (int k = 0; k < SettingCount && k < static_cast<int>(values.size()); ++k)
+                        run.values[k] = clampSliderValue(values[k]);
+                } else if (option == "--frame-ms") {
+                    run.frameOffsets = numberList(value);
+                } else {
+                    ADD_FAILURE() << run.where << ": option " << option << " is not known here";
+                }
+            }
+            runs.push_back(run);
         }
     }
+    return runs;
 }
 
-// tests/golden/subnormals.txt: 80 frames 16 ms apart, with subnormal values in
-// the field around frames 72 to 74, which a flush to zero would lose.
-TEST(TubeGolden, SubnormalValuesSurviveAsOnTheNativeBuild) {
-    const RecordedRun run = {"faint colour", 1700000000, 0, {1, 1, 1, 30, 150, 0}, 54, 150, {}};
-    const struct {
-        int number;
-        Frame frame;
-    } checked[] = {{72, {0, 0, 0x518bed4f9c70d166ull, 0xb52fbbc98e8473ddull}},
-                   {73, {0, 0, 0xa2262234e24c7124ull, 0xcf2c3061c4bc6ff4ull}},
-                   {74, {0, 0, 0x9f969a2528dec88bull, 0x4177687ed093c2aeull}},
-                   {80, {0, 0, 0x4939e45342ca55f8ull, 0x648e234231642f21ull}}};
-    startRun(run);
-    ASSERT_EQ(ringPoints, run.points);
-    ASSERT_EQ(ringCount, run.rings);
-    std::size_t next = 0;
-    for (int number = 1; number <= 80; ++number) {
-        step(run, (number - 1) * 16);
-        if (next < sizeof checked / sizeof checked[0] && checked[next].number == number)
-            expectFrame(checked[next++].frame, number);
+TimeStamp clockReading(std::int64_t milliseconds) {
+    return TimeStamp{static_cast<std::int32_t>(milliseconds / 1000),
+                     static_cast<std::int32_t>(milliseconds % 1000) * 1000};
+}
+
+void startRun(const GoldenRun& run) {
+    for (int k = 0; k < SettingCount; ++k) Settings[k].value = run.values[k];
+    resetTubeState();
+    startTube(static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds));
+}
+
+// Advances the tube to the frame read `offset` ms after the start; returns its elapsedSeconds.
+float step(const GoldenRun& run, std::int64_t offset) {
+    const float elapsed =
+        secondsBetween(clockReading(run.startMilliseconds), clockReading(run.startMilliseconds + offset));
+    advanceTube(elapsed);
+    return elapsed;
+}
+
+// The recorded line's numbers, read back: %.9g gives every float back exactly.
+struct RecordedFrame {
+    float elapsed = 0.0f, phase = 0.0f;
+    std::uint64_t centres = 0, field = 0;
+};
+
+bool readFrameLine(const std::string& line, int number, RecordedFrame* frame) {
+    int readNumber = 0;
+    return std::sscanf(line.c_str(), "frame %d t=%g phase=%g centres=%" SCNx64 " field=%" SCNx64, &readNumber,
+                       &frame->elapsed, &frame->phase, &frame->centres, &frame->field) == 5 &&
+           readNumber == number;
+}
+
+std::string bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.9g (bits %08lx)", value, static_cast<unsigned long>(bits));
+    return text;
+}
+
+std::string hex(std::uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
+}
+
+}  // namespace
+
+TEST(TubeGolden, EveryRecordedRunComputesTheSameBits) {
+    const std::vector<GoldenRun> runs = goldenRuns();
+    ASSERT_FALSE(runs.empty()) << "no golden runs were built into the test";
+    for (const GoldenRun& run : runs) {
+        SCOPED_TRACE(run.where);
+        ASSERT_EQ(run.expected.size(), run.frameOffsets.size() + 2) << "a tube line, a rates line, one line a frame";
+        startRun(run);
+        int points = 0, rings = 0;
+        ASSERT_EQ(std::sscanf(run.expected[0].c_str(), "tube points=%d rings=%d", &points, &rings), 2)
+            << run.expected[0];
+        EXPECT_EQ(ringPoints, points);
+        EXPECT_EQ(ringCount, rings);
+        float rates[6] = {};
+        ASSERT_EQ(std::sscanf(run.expected[1].c_str(), "rates injection=%g,%g,%g relax=%g,%g,%g", &rates[0], &rates[1],
+                              &rates[2], &rates[3], &rates[4], &rates[5]),
+                  6)
+            << run.expected[1];
+        for (int k = 0; k < ColourComponentCount; ++k) {
+            EXPECT_EQ(bitsOf(injectionRate[k]), bitsOf(rates[k])) << "injection rate " << k;
+            EXPECT_EQ(bitsOf(relaxRate[k]), bitsOf(rates[3 + k])) << "relaxation rate " << k;
+        }
+        for (std::size_t k = 0; k < run.frameOffsets.size(); ++k) {
+            const int number = static_cast<int>(k + 1);
+            RecordedFrame recorded;
+            ASSERT_TRUE(readFrameLine(run.expected[k + 2], number, &recorded)) << run.expected[k + 2];
+            const float elapsed = step(run, run.frameOffsets[k]);
+            SCOPED_TRACE(run.expected[k + 2]);
+            EXPECT_EQ(bitsOf(elapsed), bitsOf(recorded.elapsed));
+            EXPECT_EQ(bitsOf(twistPhase), bitsOf(recorded.phase));
+            EXPECT_EQ(hex(ringCentresDigest()), hex(recorded.centres));
+            EXPECT_EQ(hex(frontPlanesDigest()), hex(recorded.field));
+            if (testing::Test::HasFailure()) return;  // the frames after the first wrong one tell nothing new
+        }
     }
-    EXPECT_EQ(next, sizeof checked / sizeof checked[0]);
 }

@@ -1,0 +1,77 @@
+// Covers for the monitors beside the primary: plain GDI windows of a black,
+// cursorless class whose input goes to the saver window's default processing.
+#include "saverlib/monitor_covers_win32.h"
+
+#include <windowsx.h>
+
+#include "saverlib/saverlib_win32.h"
+
+namespace {
+
+// Input is handled as if it happened over the saver window (the owner): mouse
+// positions are moved into the saver's client coordinates, so the movement
+// tolerance is measured from the same start point on every monitor.
+LRESULT CALLBACK coverProc(HWND cover, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND saver = GetWindow(cover, GW_OWNER);
+    if (!saver) return DefWindowProcA(cover, message, wParam, lParam);
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            MapWindowPoints(cover, saver, &point, 1);
+            return DefScreenSaverProc(saver, message, wParam, MAKELPARAM(point.x, point.y));
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_SETCURSOR:
+            return DefScreenSaverProc(saver, message, wParam, lParam);
+        default:
+            return DefWindowProcA(cover, message, wParam, lParam);
+    }
+}
+
+bool registerCoverClass(HINSTANCE instance) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = coverProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = nullptr;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = kMonitorCoverClass;
+    return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+struct CoverRequest {
+    HINSTANCE instance;
+    HWND saver;
+    int made;
+};
+
+BOOL CALLBACK coverIfNotPrimary(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    CoverRequest& request = *reinterpret_cast<CoverRequest*>(data);
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info) && !(info.dwFlags & MONITORINFOF_PRIMARY) &&
+        coverMonitor(request.instance, request.saver, info.rcMonitor)) {
+        ++request.made;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND coverMonitor(HINSTANCE instance, HWND saver, const RECT& area) {
+    if (!registerCoverClass(instance)) return nullptr;
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kMonitorCoverClass, "", WS_POPUP, area.left,
+                                 area.top, area.right - area.left, area.bottom - area.top, saver, nullptr, instance,
+                                 nullptr);
+    if (cover) ShowWindow(cover, SW_SHOWNOACTIVATE);
+    return cover;
+}
+
+int coverOtherMonitors(HINSTANCE instance, HWND saver) {
+    CoverRequest request = {instance, saver, 0};
+    EnumDisplayMonitors(nullptr, nullptr, coverIfNotPrimary, reinterpret_cast<LPARAM>(&request));
+    return request.made;
+}

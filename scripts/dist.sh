@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# make dist: builds faldune.scr (the windows preset, build/win), then
+# build/dist/faldune-setup.exe (NSIS) and build/dist/faldune-VERSION.zip
+# (faldune.scr and a read-me).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+scripts/install-deps.sh
+scripts/configure.sh windows
+cmake --build --preset windows -j"$(nproc)" --target faldune_dist
+version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' build/win/generated/faldune_version.h)
+rm -rf build/dist
+mkdir -p build/dist
+cp build/win/dist/faldune-setup.exe "build/win/dist/faldune-$version.zip" build/dist/
+ls -l build/dist

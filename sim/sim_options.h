@@ -1,0 +1,20 @@
+#pragma once
+// faldune-sim's command line:
+//   faldune-sim [--start SECONDS.MMM] [--values R,G,B,X,Y,C] [--frame-ms LIST] [--dump FILE]
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+
+struct SimOptions {
+    std::int64_t startMilliseconds = 1700000000000;  // the start reading
+    std::int32_t values[SettingCount] = {150, 150, 150, 75, 75, 75};  // slider values, held in 0..150
+    std::vector<std::int64_t> frameOffsets = {0, 16, 33, 50};  // frame readings after the start, in ms
+    const char* dumpPath = nullptr;  // where to write the final front planes, or none
+};
+
+// Reads argv[1..argc-1] into `options`. Every frame reading that it accepts is
+// a clock reading (0..2^31-1 whole seconds). On a bad argument it returns false
+// and sets `error` to a one-line message naming it, without a program prefix.
+bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);

@@ -1,0 +1,133 @@
+// The covers over the monitors beside the primary: black, cursorless, top-most,
+// owned by the saver window and gone with it; input over a cover closes the
+// saver as input over the saver does, with the movement tolerance measured from
+// the cursor's start on whichever monitor it was.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "pixels.h"
+#include "saver_window_test_support.h"
+#include "saverlib/monitor_covers_win32.h"
+#include "saverlib/saverlib_win32.h"
+
+namespace {
+
+using saver_test::makeHostWindow;
+using saver_test::pumpMessages;
+
+bool closePosted(HWND window) {
+    MSG message;
+    bool posted = false;
+    while (PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) posted = true;
+    return posted;
+}
+
+// The saver stand-in lies at (20, 20); one cover to its right on the screen,
+// one to its left at negative coordinates, as a second monitor can be.
+const RECT kRightOfSaver = {600, 100, 800, 250};
+const RECT kLeftOfSaver = {-300, 100, -100, 250};
+
+class MonitorCoverTest : public testing::TestWithParam<RECT> {
+protected:
+    void SetUp() override {
+        saver = makeHostWindow(400, 300);
+        ASSERT_NE(saver, nullptr);
+        saverIsFullScreen = true;
+        cover = coverMonitor(GetModuleHandleA(nullptr), saver, GetParam());
+        ASSERT_NE(cover, nullptr);
+        pumpMessages(50);
+        closePosted(saver);
+        closePosted(cover);
+    }
+    void TearDown() override {
+        if (IsWindow(saver)) DestroyWindow(saver);
+        saverIsFullScreen = false;
+    }
+    HWND saver = nullptr;
+    HWND cover = nullptr;
+};
+
+TEST_P(MonitorCoverTest, IsATopMostCursorlessBlackPopUpOverTheAreaOwnedByTheSaver) {
+    RECT rect = {};
+    GetWindowRect(cover, &rect);
+    EXPECT_TRUE(EqualRect(&rect, &GetParam()));
+    EXPECT_TRUE(IsWindowVisible(cover));
+    EXPECT_TRUE(GetWindowLongA(cover, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongA(cover, GWL_STYLE) & WS_POPUP);
+    EXPECT_EQ(GetWindow(cover, GW_OWNER), saver);
+    EXPECT_NE(GetForegroundWindow(), cover) << "a cover never takes the activation";
+    WNDCLASSA windowClass = {};
+    ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), kMonitorCoverClass, &windowClass));
+    EXPECT_EQ(windowClass.hbrBackground, GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(windowClass.hCursor, nullptr);
+
+    HDC coverDC = GetDC(cover);
+    const Image painted = captureDC(coverDC, 0, 0, 200, 150);
+    ReleaseDC(cover, coverDC);
+    int notBlack = 0;
+    for (std::uint32_t pixel : painted.pixels) notBlack += pixel != 0;
+    EXPECT_EQ(notBlack, 0);
+
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(SendMessageA(cover, WM_SETCURSOR, reinterpret_cast<WPARAM>(cover), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), nullptr);
+}
+
+struct CoverInput {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    int x, y;  // in the cover's client pixels
+    bool closes;
+};
+
+// The cursor started at the cover's client (50, 50).
+const CoverInput kCoverInput[] = {
+    {"key press", WM_KEYDOWN, VK_SPACE, 0, 0, true},
+    {"system key press", WM_SYSKEYDOWN, 'A', 0, 0, true},
+    {"left button", WM_LBUTTONDOWN, MK_LBUTTON, 50, 50, true},
+    {"right button", WM_RBUTTONDOWN, MK_RBUTTON, 50, 50, true},
+    {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, 50, 50, true},
+    {"move beyond the tolerance", WM_MOUSEMOVE, 0, 50 + kMouseMoveTolerance + 1, 50, true},
+    {"move beyond the tolerance upwards", WM_MOUSEMOVE, 0, 50, 50 - kMouseMoveTolerance - 1, true},
+    {"move within the tolerance", WM_MOUSEMOVE, 0, 50 - kMouseMoveTolerance, 50 + kMouseMoveTolerance, false},
+    {"key release", WM_KEYUP, VK_SPACE, 0, 0, false},
+    {"button release", WM_LBUTTONUP, 0, 50, 50, false},
+};
+
+TEST_P(MonitorCoverTest, InputOverTheCoverClosesTheSaver) {
+    cursorAtStart = {GetParam().left + 50, GetParam().top + 50};
+    for (const CoverInput& row : kCoverInput) {
+        SCOPED_TRACE(row.name);
+        SendMessageA(cover, row.message, row.wParam, MAKELPARAM(row.x, row.y));
+        EXPECT_EQ(closePosted(saver), row.closes);
+        EXPECT_FALSE(closePosted(cover)) << "the close goes to the saver, not to the cover";
+    }
+}
+
+TEST_P(MonitorCoverTest, GoesWithTheSaverWindow) {
+    DestroyWindow(saver);
+    EXPECT_FALSE(IsWindow(cover));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, MonitorCoverTest, testing::Values(kRightOfSaver, kLeftOfSaver));
+
+BOOL CALLBACK countCovers(HWND window, LPARAM count) {
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, kMonitorCoverClass) == 0) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+TEST(MonitorCovers, ThePrimaryMonitorIsNeverCovered) {
+    ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1) << "the test display has one monitor";
+    HWND saver = makeHostWindow(100, 100);
+    EXPECT_EQ(coverOtherMonitors(GetModuleHandleA(nullptr), saver), 0);
+    int covers = 0;
+    EnumThreadWindows(GetCurrentThreadId(), countCovers, reinterpret_cast<LPARAM>(&covers));
+    EXPECT_EQ(covers, 0);
+    DestroyWindow(saver);
+}
+
+}  // namespace

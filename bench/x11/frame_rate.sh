@@ -9,9 +9,10 @@
 #   clear              clear and swap only, the floor of this OpenGL stack
 #   immediate-untuned  immediate with glibc's default heap thresholds
 # The modes take turns for ROUNDS rounds and each mode's median counts, so a
-# busy machine slows them alike. Checks that immediate mode reaches at least 85%
-# of the display list's rate. Not part of the test command; run it after
-# building both builds:  bench/x11/frame_rate.sh [SECONDS [ROUNDS]]
+# busy machine slows them alike; the slowest round is shown beside it. Checks
+# that immediate mode reaches at least 85% of both display-list rates, the list
+# compiled every frame and the list replayed. Not part of the test command; run
+# it after building both builds:  bench/x11/frame_rate.sh [SECONDS [ROUNDS]]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 seconds=${1:-5}
@@ -22,6 +23,8 @@ modes=(immediate list list-replay clear immediate-untuned)
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+reaches() { awk -v a="$1" -v b="$2" -v floor="$3" 'BEGIN { exit !(a >= floor * b) }'; }  # A >= FLOOR x B
+min_ratio=0.85
 
 status=0
 (
@@ -42,18 +45,25 @@ status=0
             done
         done
         declare -A fps=()
-        summary="median fps:"
+        summary="median fps:" slowest="slowest round:"
         for mode in "${modes[@]}"; do
             fps[$mode]=$(tr ' ' '\n' <<<"${runs[$mode]}" | sed '/^$/d' | median)
             summary+=" $mode=${fps[$mode]}"
+            slowest+=" $mode=$(tr ' ' '\n' <<<"${runs[$mode]}" | sed '/^$/d' | sort -n | head -1)"
         done
         echo "$summary"
-        to_list=$(ratio "${fps[immediate]}" "${fps[list]}")
-        to_replay=$(ratio "${fps[immediate]}" "${fps[list-replay]}")
-        verdict=$(awk -v r="$to_list" 'BEGIN { print (r >= 0.85 ? "ok" : "BELOW 0.85") }')
-        echo "immediate/list=$to_list ($verdict) immediate/list-replay=$to_replay" \
-             "heap-tuning gain=$(ratio "${fps[immediate]}" "${fps[immediate-untuned]}")x"
-        [ "$verdict" = ok ] || verdicts=failed
+        echo "$slowest"
+        verdict_line=""
+        for reference in list list-replay; do
+            r=$(ratio "${fps[immediate]}" "${fps[$reference]}")
+            if reaches "${fps[immediate]}" "${fps[$reference]}" "$min_ratio"; then
+                verdict_line+="immediate/$reference=$r (ok) "
+            else
+                verdict_line+="immediate/$reference=$r (BELOW $min_ratio) "
+                verdicts=failed
+            fi
+        done
+        echo "${verdict_line}heap-tuning gain=$(ratio "${fps[immediate]}" "${fps[immediate-untuned]}")x"
     done
     [ "$verdicts" = ok ]
 ) || status=1

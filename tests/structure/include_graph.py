@@ -26,7 +26,7 @@ ALLOWED = {
     "config_dialog": {"settings", "saverlib", "resources"},
     "x11": {"frame", "settings", "tube"},
     "sim": {"frame", "settings", "tube"},
-    "fuzz": {"saverlib", "settings", "sim"},
+    "fuzz": {"saverlib", "settings", "sim", "x11"},
     "bench": {"frame", "settings", "tube"},
     "bench/wine": {"frame", "settings", "tube", "saver", "saverlib", "resources"},
     "bench/x11": {"frame", "settings", "tube", "x11"},

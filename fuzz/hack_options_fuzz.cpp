@@ -2,28 +2,15 @@
 // argv[1..], as the daemon, the settings GUI or a user may give it.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
+#include "fuzz_argv.h"
 #include "x11/frame_pacing.h"
 #include "x11/hack_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> words(1, "faldune");
-    std::string word;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += static_cast<char>(data[i]);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    std::vector<const char*> argv;
-    for (const std::string& each : words) argv.push_back(each.c_str());
+    FuzzArgv args("faldune", data, size);
 
-    const ParseResult result = parseHackOptions(static_cast<int>(argv.size()), argv.data());
+    const ParseResult result = parseHackOptions(args.argc(), args.argv());
     if (result.outcome == ParseOutcome::Usage && result.error.empty()) std::abort();
     if (result.outcome != ParseOutcome::Run) return 0;
 

@@ -63,8 +63,11 @@ TEST_F(DpiAwarenessTest, PreviewDeclaresBeforeItsWindow) {
     previewHost = saver_test::makeHostWindow(80, 60);
     // Frames keep the queue busy with paints, which come before any timer: the
     // host is closed from another thread with a posted message instead.
+    // It closes the host once the preview's window stands in it (or after 10 s).
     std::thread closer([] {
-        Sleep(300);
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
+            if (GetWindow(previewHost, GW_CHILD)) break;
+        }
         PostMessageA(previewHost, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(run("/p " + std::to_string(reinterpret_cast<UINT_PTR>(previewHost))), 0);

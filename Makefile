@@ -8,12 +8,12 @@ test:
 # Shows the native X11 front end in its own window on your X display, or headless
 # on a private Xvfb with a screenshot in build/faldune.png.
 run:
-	x11/run.sh
+	scripts/run-x11.sh
 
 # Shows the Windows build under Wine: on your X display, or headless with a screenshot.
 # MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
 run-wine:
-	scripts/run.sh $(MODE)
+	scripts/run-wine.sh $(MODE)
 
 # Builds the Debian package of the X11 front end into build/native/packages/.
 deb:

@@ -16,10 +16,8 @@ namespace {
 // A size x size tube, its field already coloured by a few seconds of frames.
 void setUpSquareTube(int size) {
     const std::int32_t resolution = (size - 30) * 150 / 120;
-    const std::int32_t values[SettingCount] = {150, 150, 150, resolution, resolution, 75};
-    for (int k = 0; k < SettingCount; ++k) Settings[k].value = values[k];
     resetTubeState();
-    startTube(1700000000);
+    startTube(1700000000, {150, 150, 150, resolution, resolution, 75});
     for (int frame = 0; frame < 300; ++frame) stepColourField(frame * 0.016f);
 }
 

@@ -13,15 +13,15 @@ if(NOT MAKENSIS)
     return()
 endif()
 
-configure_file("${CMAKE_SOURCE_DIR}/installer/README.txt.in" "${FALDUNE_ZIP_STAGING}/README.txt"
+configure_file("${CMAKE_SOURCE_DIR}/windows/installer/README.txt.in" "${FALDUNE_ZIP_STAGING}/README.txt"
     NEWLINE_STYLE CRLF)
 
 add_custom_command(OUTPUT "${FALDUNE_SETUP}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${FALDUNE_DIST_DIR}"
     COMMAND "${MAKENSIS}" -V2 -NOCD "-DVERSION=${FALDUNE_VERSION_3}" "-DSAVER_FILE=$<TARGET_FILE:faldune>"
-            "-DICON_FILE=${CMAKE_SOURCE_DIR}/resources/faldune.ico" "-DOUT_FILE=${FALDUNE_SETUP}"
-            "${CMAKE_SOURCE_DIR}/installer/faldune.nsi"
-    DEPENDS faldune "${CMAKE_SOURCE_DIR}/installer/faldune.nsi" "${CMAKE_SOURCE_DIR}/resources/faldune.ico"
+            "-DICON_FILE=${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico" "-DOUT_FILE=${FALDUNE_SETUP}"
+            "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi"
+    DEPENDS faldune "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi" "${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico"
     COMMENT "Building the setup ${FALDUNE_SETUP}"
     VERBATIM)
 

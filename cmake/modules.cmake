@@ -11,15 +11,17 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
 endif()
 
 # Each module folder is reached through an include root of its own that holds
-# only that folder, and a module's include path holds only the roots of the
-# modules it links. So `#include "saver/..."` in tube/ finds no file: the build
-# itself keeps the dependencies pointing one way (tests/structure/include_graph.py
-# checks the same rule for every folder, relative includes too, from the sources).
-function(faldune_include_root target folder)
+# only that folder, under its own name: core/tube is included as "tube/...".
+# A module's include path holds only the roots of the modules it links. So
+# `#include "saver/..."` in core/tube finds no file: the build itself keeps the
+# dependencies pointing one way (tests/structure/include_graph.py checks the
+# same rule for every folder, relative includes too, from the sources).
+function(faldune_include_root target path)
+    get_filename_component(folder "${path}" NAME)
     set(root "${PROJECT_BINARY_DIR}/include_roots/${folder}")
     file(MAKE_DIRECTORY "${root}")
     # Made at every configure, so a build folder follows a moved checkout.
-    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${path}" "${root}/${folder}" SYMBOLIC)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
         target_include_directories(${target} INTERFACE "${root}")
@@ -28,13 +30,15 @@ function(faldune_include_root target folder)
     endif()
 endfunction()
 
-# faldune_module(<folder> [CORE] [DEPENDS <module targets>...] [WIN32_LIBS <libraries>...])
-# The library faldune_<folder> from the folder's *.cpp. Plain C++ files build
-# everywhere; files ending in _win32.cpp, which call Win32, GDI or WGL, join only
-# the Windows build, with WIN32_LIBS. A CORE module takes no _win32.cpp file.
-function(faldune_module folder)
+# faldune_module(<path> [CORE] [DEPENDS <module targets>...] [WIN32_LIBS <libraries>...])
+# The library faldune_<folder> from the *.cpp of the folder at <path> (e.g.
+# core/tube gives faldune_tube). Plain C++ files build everywhere; files ending
+# in _win32.cpp, which call Win32, GDI or WGL, join only the Windows build, with
+# WIN32_LIBS. A CORE module takes no _win32.cpp file.
+function(faldune_module path)
     cmake_parse_arguments(PARSE_ARGV 1 arg "CORE" "" "DEPENDS;WIN32_LIBS")
-    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    get_filename_component(folder "${path}" NAME)
+    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${path}/*.cpp")
     if(arg_CORE OR NOT WIN32)
         list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
     endif()
@@ -42,48 +46,46 @@ function(faldune_module folder)
     # test programs can link everything else.
     list(REMOVE_ITEM sources "${FALDUNE_ENTRY_SOURCE}")
     add_library(faldune_${folder} STATIC ${sources})
-    faldune_include_root(faldune_${folder} ${folder})
+    faldune_include_root(faldune_${folder} ${path})
     target_link_libraries(faldune_${folder} PUBLIC faldune_flags ${arg_DEPENDS})
     if(WIN32 AND NOT arg_CORE)
         target_link_libraries(faldune_${folder} PUBLIC ${arg_WIN32_LIBS})
     endif()
 endfunction()
 
-set(FALDUNE_ENTRY_SOURCE "${PROJECT_SOURCE_DIR}/saverlib/winmain_win32.cpp")
-
-# Bitmap, icon and dialog identifiers shared by the resource script and the code.
-add_library(faldune_resources INTERFACE)
-faldune_include_root(faldune_resources resources)
+set(FALDUNE_ENTRY_SOURCE "${PROJECT_SOURCE_DIR}/windows/saverlib/winmain_win32.cpp")
 
 # Roundings to float that no optimiser may drop (header only).
 add_library(faldune_numeric INTERFACE)
-faldune_include_root(faldune_numeric numeric)
+faldune_include_root(faldune_numeric core/numeric)
 
-# The core: platform-free, built everywhere; knows nothing of any shell.
-faldune_module(frame CORE DEPENDS faldune_numeric)
-faldune_module(settings CORE DEPENDS faldune_numeric)
-faldune_module(tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
+# The core (core/): platform-free, built everywhere; knows nothing of any shell.
+faldune_module(core/frame CORE DEPENDS faldune_numeric)
+faldune_module(core/settings CORE DEPENDS faldune_numeric)
+faldune_module(core/tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
-# front end, the fuzzers). Those include from the source tree as a whole:
-# which folders each may include is held by tests/structure/include_graph.py.
+# front end, the fuzzers). Those also include from the source tree as a whole
+# ("x11/...", "sim/..."): which folders each may include is held by
+# tests/structure/include_graph.py.
 add_library(faldune_core INTERFACE)
 target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube)
 target_include_directories(faldune_core INTERFACE "${PROJECT_SOURCE_DIR}")
 
-# The settings' registry storage, which both Windows programs share.
+# The Windows shell (windows/). Its plain parts (command line, palette, dialog
+# geometry) build natively too, for their unit tests.
+# Bitmap, icon and dialog identifiers shared by the resource script and the code.
+add_library(faldune_resources INTERFACE)
+faldune_include_root(faldune_resources windows/resources)
 if(WIN32)
-    add_library(faldune_settings_registry STATIC "${PROJECT_SOURCE_DIR}/settings/settings_registry_win32.cpp")
-    target_link_libraries(faldune_settings_registry PUBLIC faldune_settings advapi32 user32)
+    # The settings' registry storage, which both Windows programs share.
+    faldune_module(windows/settings_registry DEPENDS faldune_settings WIN32_LIBS advapi32 user32)
     set(FALDUNE_SETTINGS_STORE faldune_settings_registry)
 endif()
-
-# The Windows shell. Its plain parts (command line, palette, dialog geometry)
-# build natively too, for their unit tests.
-faldune_module(saverlib DEPENDS faldune_frame faldune_resources WIN32_LIBS user32 gdi32)
-faldune_module(saver
+faldune_module(windows/saverlib DEPENDS faldune_frame faldune_resources WIN32_LIBS user32 gdi32)
+faldune_module(windows/saver
     DEPENDS faldune_frame faldune_settings faldune_tube faldune_saverlib faldune_resources
     WIN32_LIBS ${FALDUNE_SETTINGS_STORE} opengl32 glu32 gdi32 user32)
-faldune_module(config_dialog
+faldune_module(windows/config_dialog
     DEPENDS faldune_settings faldune_saverlib faldune_resources
     WIN32_LIBS ${FALDUNE_SETTINGS_STORE} gdi32 user32)
 if(WIN32)

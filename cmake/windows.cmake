@@ -12,10 +12,10 @@ set(FALDUNE_WIN32_LINK_OPTIONS
     -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0
     -Wl,--major-os-version,4 -Wl,--minor-os-version,0)
 
-set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/resources/faldune.rc")
+set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/windows/resources/faldune.rc")
 # The version resource takes the project's version from a generated header.
 set(FALDUNE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
-configure_file("${CMAKE_SOURCE_DIR}/resources/version.h.in" "${FALDUNE_GENERATED_DIR}/faldune_version.h")
+configure_file("${CMAKE_SOURCE_DIR}/windows/resources/version.h.in" "${FALDUNE_GENERATED_DIR}/faldune_version.h")
 include_directories("${FALDUNE_GENERATED_DIR}")
 
 add_executable(faldune WIN32 "${FALDUNE_ENTRY_SOURCE}" "${FALDUNE_RESOURCE}")
@@ -26,7 +26,7 @@ set_target_properties(faldune PROPERTIES SUFFIX ".scr")
 # windres reports no dependencies: recompile the resources when any file they
 # embed changes, for the program and for the Win32 tests alike.
 file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/resources/*.bmp" "${CMAKE_SOURCE_DIR}/resources/*.ico" "${CMAKE_SOURCE_DIR}/resources/*.h")
+    "${CMAKE_SOURCE_DIR}/windows/resources/*.bmp" "${CMAKE_SOURCE_DIR}/windows/resources/*.ico" "${CMAKE_SOURCE_DIR}/windows/resources/*.h")
 list(APPEND FALDUNE_RESOURCE_INPUTS "${FALDUNE_GENERATED_DIR}/faldune_version.h")
 
 if(FALDUNE_WIN32_TESTS)

@@ -49,11 +49,9 @@ int main(int argc, char** argv) {
         return kBadArguments;
     }
 
-    for (int k = 0; k < SettingCount; ++k) Settings[k].value = options.values[k];
-
     // The creation sequence: seed with the start's whole seconds.
     const TimeStamp start = clockReading(options.startMilliseconds);
-    startTube(static_cast<std::uint32_t>(start.seconds));
+    startTube(static_cast<std::uint32_t>(start.seconds), options.values);
     writeTubeRecord(stdout);
 
     int frame = 0;

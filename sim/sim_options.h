@@ -9,7 +9,7 @@
 
 struct SimOptions {
     std::int64_t startMilliseconds = 1700000000000;  // the start reading
-    std::int32_t values[SettingCount] = {150, 150, 150, 75, 75, 75};  // slider values, held in 0..150
+    SliderValues values = {150, 150, 150, 75, 75, 75};  // slider values, held in 0..150
     std::vector<std::int64_t> frameOffsets = {0, 16, 33, 50};  // frame readings after the start, in ms
     const char* dumpPath = nullptr;  // where to write the final front planes, or none
 };

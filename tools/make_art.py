@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws Faldune's art and writes it as the resource files the build embeds.
 
-    /usr/bin/python3 tools/make_art.py [output-folder]   (default: resources/)
+    /usr/bin/python3 tools/make_art.py [output-folder]   (default: windows/resources/)
 
 Writes banner.bmp (bitmap 101), dialog_face.bmp (102), slider_panel.bmp (103),
 slider_knob.bmp (104) and faldune.ico. The output depends only on this script
@@ -364,7 +364,7 @@ def make_icon(size):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "windows", "resources")
     os.makedirs(out, exist_ok=True)
 
     face = make_face()

@@ -12,7 +12,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$repo/build/native}"
 export FALDUNE_X11_BIN="$build/x11/faldune"
 [ -x "$FALDUNE_X11_BIN" ] || { echo "make_x11_screenshots: no $FALDUNE_X11_BIN (cmake --build $build)" >&2; exit 1; }
-source "$repo/x11/tests/x11_harness.sh"
+source "$repo/tests/harness/x11_harness.sh"
 set -euo pipefail  # the harness leaves -e off for its checks
 mkdir -p "$repo/docs"
 

@@ -26,7 +26,7 @@ struct HackOptions {
     bool installColormap = false;                // --install: accepted, nothing to do on TrueColor
     std::string visual;                          // --visual V: accepted; the GL visual is picked by capability
     std::string displayName;                     // --display NAME; empty: $DISPLAY
-    std::int32_t values[SettingCount] = {};      // the six settings, clamped into 0..150
+    SliderValues values = {};                    // the six settings, clamped into 0..150
     std::int64_t recordFrames = 0;               // --record N: print digests of the first N frames, then end
 };
 

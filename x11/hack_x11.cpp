@@ -151,9 +151,8 @@ bool startUp(const HackOptions& options) {
     loadBanner(run.display, saver, run.host.visual, run.host.depth);
     if (options.showFps) loadFpsText(run.display, saver, run.host.visual);
 
-    for (int k = 0; k < SettingCount; ++k) Settings[k].value = options.values[k];
     readClock(&run.startTime);
-    startTube(static_cast<std::uint32_t>(run.startTime.seconds));
+    startTube(static_cast<std::uint32_t>(run.startTime.seconds), options.values);
 
     if (run.host.own) {
         Window root, child;

@@ -29,7 +29,7 @@ min_ratio=0.85
 status=0
 (
     export FALDUNE_X11_BIN="$program"
-    source x11/tests/x11_harness.sh
+    source tests/harness/x11_harness.sh
     x11_start 1024x768x24
     echo "== native X11 front end: Xvfb 1024x768x24, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)," \
          "$rounds rounds of $seconds s per mode after 1 s of warm-up"

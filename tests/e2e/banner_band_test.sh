@@ -30,7 +30,7 @@ wine_wait "$saver" 10 || true
 
 # For each screenshot: where the banner art sits in the band, whether the rest
 # of the band is black, and the start time that the position implies.
-report=$(/usr/bin/python3 - "$FALDUNE_SOURCE_DIR/resources/banner.bmp" "$launched" "$shots/times" <<'PY'
+report=$(/usr/bin/python3 - "$FALDUNE_SOURCE_DIR/windows/resources/banner.bmp" "$launched" "$shots/times" <<'PY'
 import math
 import sys
 from PIL import Image

@@ -15,7 +15,7 @@ import sys
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RESOURCES = os.path.join(HERE, "..", "..", "resources")
+RESOURCES = os.path.join(HERE, "..", "..", "windows", "resources")
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from dialog_geometry import CORNER_RADIUS, FACE_HEIGHT, FACE_WIDTH, KNOB_ORIGIN_X, KNOB_TOP  # noqa: E402

@@ -69,7 +69,7 @@ saver=$WINE_PID
 expect_tube_picture "the full-screen tube" 40 1024x738 1024 738 6 300 40 10000 "$shots/full.png"
 
 screenshot_root "$shots/root.png"
-band=$(/usr/bin/python3 - "$shots/root.png" "$FALDUNE_SOURCE_DIR/resources/banner.bmp" <<'PY'
+band=$(/usr/bin/python3 - "$shots/root.png" "$FALDUNE_SOURCE_DIR/windows/resources/banner.bmp" <<'PY'
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGB")

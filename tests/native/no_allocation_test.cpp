@@ -105,9 +105,8 @@ TEST_F(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
 }
 
 TEST_F(NoAllocation, SettingUpTheTubeAllocatesNothing) {
-    useSliders(kDefaultSliders);
     const long seen = allocationsDuring([] {
-        startTube(5);
+        startTube(5, kDefaultSliders);
     });
     EXPECT_EQ(seen, 0);
 }

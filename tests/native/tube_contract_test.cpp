@@ -6,11 +6,6 @@
 #include "tube_test_support.h"
 
 namespace {
-// A shell sets the slider values and nothing else before it starts the tube.
-void setSliderValuesOnly(const SliderValues& values) {
-    for (int k = 0; k < SettingCount; ++k) Settings[k].value = values[k];
-}
-
 bool fieldIsZero() {
     bool zero = true;
     forEachFrontCell([&](float value) { zero = zero && value == 0.0f; });
@@ -21,8 +16,7 @@ bool fieldIsZero() {
 TEST(TubeContract, StartTubeTakesTheFractionsOfTheSliderValuesAndDrawsTheRatesFromTheSeed) {
     // Fractions left by other settings must not count.
     useSliders({0, 0, 0, 150, 150, 0});
-    setSliderValuesOnly({150, 150, 150, 0, 0, 150});
-    startTube(1700000000);
+    startTube(1700000000, {150, 150, 150, 0, 0, 150});
     // Recorded from the independent model: start 1700000000.999, these values.
     EXPECT_EQ(ringPoints, 30);
     EXPECT_EQ(ringCount, 30);
@@ -44,8 +38,7 @@ TEST(TubeContract, ANewTubeKeepsTheColourFieldAndTheTwistPhaseOfTheLastOne) {
     ASSERT_NE(phase, 0.0f);
     ASSERT_FALSE(fieldIsZero());
 
-    setSliderValuesOnly(kDefaultSliders);
-    startTube(8);
+    startTube(8, kDefaultSliders);
     EXPECT_EQ(twistPhase, phase);
     EXPECT_EQ(frontPlanesDigest(), field);
 

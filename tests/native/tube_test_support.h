@@ -11,7 +11,6 @@
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
 
-using SliderValues = std::array<std::int32_t, SettingCount>;
 constexpr SliderValues kDefaultSliders = {150, 150, 150, 75, 75, 75};
 
 inline void useSliders(const SliderValues& values) {
@@ -24,9 +23,8 @@ inline float sliderFraction(std::int32_t value) { return static_cast<float>(valu
 
 // The creation sequence from a given start second, on a cleared field and phase.
 inline void startFreshTube(std::uint32_t seed, const SliderValues& values = kDefaultSliders) {
-    useSliders(values);
     resetTubeState();
-    startTube(seed);
+    startTube(seed, values);
 }
 
 // The n-th value (from 1) that Random gives after seeding with `seed`.

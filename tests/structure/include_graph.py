@@ -1,41 +1,61 @@
 #!/usr/bin/env python3
-"""Checks which module folders include which, against the allowed edges below.
+"""Checks which modules include which, against the allowed edges below.
 
     include_graph.py SOURCE_DIR
 
 Prints the include graph by folder (edges with their number of includes) and
 every include that breaks a rule; exits 1 if any does. An include is resolved
 the way the compiler resolves it: first beside the including file (so
-"../saver/x.h" counts as saver), then from the repository root.
+"../saver/x.h" counts as saver), then by its first folder, the module's
+include root ("tube/tube.h" is core/tube), then from the repository root.
 """
 import os
 import re
 import sys
 
-CORE = {"frame", "settings", "tube", "numeric"}
+# Module -> its folder. A module is included by its folder's own name, through
+# an include root that holds only that folder ("tube/tube.h" is core/tube/tube.h).
+FOLDERS = {
+    "numeric": "core/numeric",
+    "frame": "core/frame",
+    "settings": "core/settings",
+    "tube": "core/tube",
+    "resources": "windows/resources",
+    "saverlib": "windows/saverlib",
+    "saver": "windows/saver",
+    "config_dialog": "windows/config_dialog",
+    "settings_registry": "windows/settings_registry",
+    "x11": "x11",
+    "sim": "sim",
+    "fuzz": "fuzz",
+    "bench": "bench",
+    "bench/wine": "bench/wine",
+    "bench/x11": "bench/x11",
+}
+CORE = {module for module, folder in FOLDERS.items() if folder.startswith("core/")}
 
-# Folder -> the other folders its files may include. Every edge points from a
+# Module -> the other modules its files may include. Every edge points from a
 # shell or a tool towards the core, never back; the core knows no shell.
 ALLOWED = {
     "numeric": set(),
     "frame": {"numeric"},
     "settings": {"numeric"},
     "tube": {"settings", "frame", "numeric"},
+    "resources": set(),
     "saverlib": {"frame", "resources"},
-    "saver": {"frame", "settings", "tube", "saverlib", "resources"},
-    "config_dialog": {"settings", "saverlib", "resources"},
+    "saver": {"frame", "settings", "tube", "saverlib", "settings_registry", "resources"},
+    "config_dialog": {"settings", "saverlib", "settings_registry", "resources"},
+    "settings_registry": {"settings"},
     "x11": {"frame", "settings", "tube"},
     "sim": {"frame", "settings", "tube"},
     "fuzz": {"saverlib", "settings", "sim", "x11"},
     "bench": {"frame", "settings", "tube"},
     "bench/wine": {"frame", "settings", "tube", "saver", "saverlib", "resources"},
     "bench/x11": {"frame", "settings", "tube", "x11"},
-    "resources": set(),
 }
 
-# Platform headers that no platform-free file of the core includes (a core
-# folder's *_win32.cpp file, such as the settings' registry storage, may use
-# the Win32 ones); frame and settings use no OpenGL either.
+# Platform headers that no file of the core includes; frame and settings use
+# no OpenGL either.
 PLATFORM_HEADERS = re.compile(r"^(windows\.h|windowsx\.h|winuser\.h|wingdi\.h|X11/.*|GL/glx\.h|GL/wglext\.h)$", re.I)
 OPENGL_HEADERS = re.compile(r"^GL/", re.I)
 
@@ -43,20 +63,24 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".c")
 
 
-def folder_of(relative_path):
-    """The module folder of a path inside the repository (each bench/ sub-folder is one of its own)."""
-    parts = relative_path.split("/")
-    if len(parts) >= 3 and parts[0] == "bench":
-        return "bench/" + parts[1]
-    return parts[0]
+def module_of(relative_path):
+    """The module that a path inside the repository belongs to (the deepest folder that is one), or None."""
+    best = None
+    for module, folder in FOLDERS.items():
+        if relative_path.startswith(folder + "/") and (best is None or len(folder) > len(FOLDERS[best])):
+            best = module
+    return best
 
 
-def included_folder(root, including_file, name):
+def included_module(root, including_file, name):
     beside = os.path.normpath(os.path.join(os.path.dirname(including_file), name))
     if os.path.exists(beside) or name.startswith("."):
-        return folder_of(os.path.relpath(beside, root))
-    if os.path.exists(os.path.join(root, name)) or "/" in name:
-        return folder_of(name)
+        return module_of(os.path.relpath(beside, root))
+    first = name.split("/")[0]
+    if "/" in name and first in FOLDERS:
+        return first
+    if "/" in name and os.path.exists(os.path.join(root, name)):
+        return module_of(name)
     return None  # a system or third-party header
 
 
@@ -65,7 +89,7 @@ def main():
     edges = {}
     faults = []
     for folder in sorted(ALLOWED):
-        top = os.path.join(root, folder)
+        top = os.path.join(root, FOLDERS[folder])
         if not os.path.isdir(top):
             continue
         for directory, _, files in os.walk(top):
@@ -73,8 +97,7 @@ def main():
                 if not file_name.endswith(SOURCE_SUFFIXES):
                     continue
                 path = os.path.join(directory, file_name)
-                source_folder = folder_of(os.path.relpath(path, root))
-                if source_folder != folder:
+                if module_of(os.path.relpath(path, root)) != folder:
                     continue  # a bench/ sub-folder is walked on its own
                 with open(path, encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
@@ -84,11 +107,11 @@ def main():
                         name = match.group(2)
                         closing = '"' if match.group(1) == '"' else ">"
                         where = f"{os.path.relpath(path, root)}:{number}: #include {match.group(1)}{name}{closing}"
-                        if folder in CORE and not file_name.endswith("_win32.cpp") and PLATFORM_HEADERS.match(name):
+                        if folder in CORE and PLATFORM_HEADERS.match(name):
                             faults.append(f"{where}: the platform-free core includes a platform header")
                         if folder in {"frame", "settings"} and OPENGL_HEADERS.match(name):
                             faults.append(f"{where}: {folder} draws nothing and includes no OpenGL")
-                        target = included_folder(root, path, name) if match.group(1) == '"' else None
+                        target = included_module(root, path, name) if match.group(1) == '"' else None
                         if target is None or target == folder:
                             continue
                         edges[(folder, target)] = edges.get((folder, target), 0) + 1

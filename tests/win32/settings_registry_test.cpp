@@ -5,6 +5,7 @@
 
 #include "message_box_watcher.h"
 #include "settings/settings.h"
+#include "settings_registry/settings_registry_win32.h"
 #include "settings_registry_helpers.h"
 
 namespace {

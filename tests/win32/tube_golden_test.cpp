@@ -30,7 +30,7 @@ namespace {
 struct GoldenRun {
     std::string where;  // file and line, for failures
     std::int64_t startMilliseconds = 1700000000000;
-    std::int32_t values[SettingCount] = {150, 150, 150, 75, 75, 75};
+    SliderValues values = {150, 150, 150, 75, 75, 75};
     std::vector<std::int64_t> frameOffsets = {0, 16, 33, 50};
     std::vector<std::string> expected;
 };
@@ -90,9 +90,8 @@ TimeStamp clockReading(std::int64_t milliseconds) {
 }
 
 void startRun(const GoldenRun& run) {
-    for (int k = 0; k < SettingCount; ++k) Settings[k].value = run.values[k];
     resetTubeState();
-    startTube(static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds));
+    startTube(static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds), run.values);
 }
 
 // Advances the tube to the frame read `offset` ms after the start; returns its elapsedSeconds.

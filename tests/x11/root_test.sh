@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --root: on the window XScreenSaver names in XSCREENSAVER_WINDOW, leaving the
 # rest of the screen alone; without it, on the root window itself.
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 x11_start
 host_start 400 300 300 200
 before="$X11_RUN_DIR/before.png"

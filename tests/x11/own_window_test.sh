@@ -3,7 +3,7 @@
 # saver, on a key, a button, or the pointer moving more than 4 pixels along an
 # axis from where it was at the start. A window someone else made is a preview:
 # input there closes nothing.
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 x11_start
 
 # Starts faldune in its own window with the pointer at (500, 400); waits until it draws.

@@ -3,7 +3,7 @@
 # the tube lights the surface, the banner sits in a black band of 30 rows, the
 # surface follows a resize of the host, and the host's destruction ends the
 # program cleanly. It selects no input on the host.
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 x11_start
 host_start 800 600
 faldune_start --window-id "$HOST"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # faldune-xscreensaver-setup adds the one programs: line that the daemon needs,
 # once, keeping everything else of ~/.xscreensaver.
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 helper="${FALDUNE_SOURCE_DIR:?}/x11/faldune-xscreensaver-setup"
 home="$X11_RUN_DIR/home"
 mkdir -p "$home"

@@ -18,7 +18,7 @@ fi
 
 echo "No X display: running faldune on a private Xvfb for a few seconds."
 export FALDUNE_X11_BIN="$PWD/$program"
-source x11/tests/x11_harness.sh
+source tests/harness/x11_harness.sh
 x11_start
 faldune_start --window "$@"
 # The tube starts dark: wait until it has brightened, as a viewer would.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install and the Debian package put each file where XScreenSaver and
 # the desktop look for it.
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 build="${FALDUNE_BUILD_DIR:?}"
 expected=(/usr/libexec/xscreensaver/faldune /usr/share/xscreensaver/config/faldune.xml
           /usr/share/applications/screensavers/faldune.desktop /usr/share/man/man6/faldune.6

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The run command: builds faldune.scr and shows it under Wine.
-#   scripts/run.sh [/s | /p | /c]
+#   scripts/run-wine.sh [/s | /p | /c]
 # With an X display (DISPLAY set and answering): full screen until input closes
 # it (/s), a preview in a small host window for 20 s (/p), or the settings
 # dialog (/c). Settings persist in the prefix build/wine-run.

@@ -1,11 +1,15 @@
 #pragma once
 // The six user settings: one table walked, in its fixed order, by loading,
 // saving, the fractions, the dialog's hit test and its knob drawing.
+#include <array>
 #include <cstdint>
 
 enum SettingId { Red, Green, Blue, XRes, YRes, Colour, SettingCount };
 
 constexpr std::int32_t kSliderMax = 150;
+
+// The six slider values in the table's order, as a shell hands them to the tube.
+using SliderValues = std::array<std::int32_t, SettingCount>;
 
 struct SettingEntry {
     std::int32_t value;        // slider value, 0..150
@@ -35,7 +39,3 @@ constexpr std::uint32_t kRegistryTypeDword = 4;
 // otherwise the entry's default. `bytes` holds at least four bytes.
 std::int32_t settingFromQuery(bool querySucceeded, std::uint32_t type, std::uint32_t size,
                               const unsigned char* bytes, std::int32_t fallback);
-
-// Registry storage, HKEY_CURRENT_USER "Software\Oskarind\Faldune" (Windows only).
-void loadSettings();
-void saveSettings();

@@ -4,7 +4,7 @@
 # deactivating it makes faldune exit. The daemon refuses to run hacks as root,
 # so it runs as nobody, with a home of its own and faldune on its PATH (the
 # daemon puts /usr/libexec/xscreensaver, where a package installs it, first).
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 command -v xscreensaver >/dev/null || { fail "xscreensaver is not installed"; finish; }
 x11_start
 

@@ -2,7 +2,7 @@
 // current user.
 #include <windows.h>
 
-#include "settings/settings.h"
+#include "settings_registry/settings_registry_win32.h"
 
 static_assert(REG_DWORD == kRegistryTypeDword, "the pure check must know the real type code");
 

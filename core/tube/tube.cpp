@@ -11,7 +11,8 @@
 #include "tube/tube_geometry.h"
 #include "tube/twist.h"
 
-void startTube(std::uint32_t seed) {
+void startTube(std::uint32_t seed, const SliderValues& values) {
+    for (int k = 0; k < SettingCount; ++k) Settings[k].value = values[k];
     computeFractions();
     seedRandom(seed);  // nothing may draw from Random between here and setUpTube
     buildAngleTable();

@@ -2,7 +2,7 @@
 # How faldune ends: SIGTERM and SIGINT (how XScreenSaver stops a hack) end it
 # with exit 0; a window id that names no window, an unknown option and a bad
 # value end it with exit 1 and a message, never an X error.
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 x11_start
 host_start 320 240
 children() { xwininfo -children -id "$HOST" | grep -c '^ *0x' || true; }

@@ -2,7 +2,7 @@
 # --record: the digests of the first frames faldune shows equal faldune-sim's
 # for the same start second, settings and frame clock, at the default delay
 # and uncapped, at the default tube and at others.
-source "$(dirname "${BASH_SOURCE[0]}")/x11_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 FALDUNE_SIM="${FALDUNE_SIM:?path of faldune-sim}"
 x11_start
 

@@ -4,11 +4,13 @@
 // frame time, seconds since its start reading, on every frame.
 #include <cstdint>
 
-// Builds the tube from the slider values in Settings[k].value: their fractions,
-// the Random seed (a saver seeds with its start reading's whole seconds), the
-// angle table, the base circle, the counts, the colour rates and the ring shape.
+#include "settings/settings.h"
+
+// Builds the tube from the six slider values (0..150): their fractions, the
+// Random seed (a saver seeds with its start reading's whole seconds), the angle
+// table, the base circle, the counts, the colour rates and the ring shape.
 // Keeps the colour field's planes and the twist phase from any earlier tube.
-void startTube(std::uint32_t seed);
+void startTube(std::uint32_t seed, const SliderValues& values);
 
 // One frame of motion at `elapsedSeconds`: a colour field step, then the twist.
 // No OpenGL.

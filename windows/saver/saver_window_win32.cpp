@@ -9,6 +9,7 @@
 #include "saver/surface_win32.h"
 #include "saverlib/saverlib_win32.h"
 #include "settings/settings.h"
+#include "settings_registry/settings_registry_win32.h"
 #include "tube/tube.h"
 
 namespace {
@@ -52,7 +53,9 @@ void createSaver(HWND window) {
     loadBanner(saver.dc, GetModuleHandleA(nullptr));
     loadSettings();
     readClock(&saver.startTime);  // after the settings are read
-    startTube(static_cast<std::uint32_t>(saver.startTime.seconds));
+    SliderValues values;
+    for (int k = 0; k < SettingCount; ++k) values[k] = Settings[k].value;
+    startTube(static_cast<std::uint32_t>(saver.startTime.seconds), values);
 }
 
 void destroySaver() {

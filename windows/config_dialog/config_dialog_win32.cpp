@@ -7,6 +7,7 @@
 #include "config_dialog/slider_hit_test.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
+#include "settings_registry/settings_registry_win32.h"
 
 namespace {
 

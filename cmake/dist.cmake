@@ -18,10 +18,14 @@ configure_file("${CMAKE_SOURCE_DIR}/windows/installer/README.txt.in" "${FALDUNE_
 
 add_custom_command(OUTPUT "${FALDUNE_SETUP}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${FALDUNE_DIST_DIR}"
-    COMMAND "${MAKENSIS}" -V2 -NOCD "-DVERSION=${FALDUNE_VERSION_3}" "-DSAVER_FILE=$<TARGET_FILE:faldune>"
+    COMMAND "${MAKENSIS}" -V2 -NOCD "-DVERSION=${FALDUNE_VERSION_3}" "-DPRODUCT=${FALDUNE_PRODUCT}"
+            "-DPUBLISHER=${FALDUNE_VENDOR}" "-DVENDOR_KEY=${FALDUNE_VENDOR_KEY}" "-DSETTINGS_KEY=${FALDUNE_SETTINGS_KEY}"
+            "-DSAVER_FILE=$<TARGET_FILE:faldune>"
             "-DICON_FILE=${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico" "-DOUT_FILE=${FALDUNE_SETUP}"
             "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi"
+    # The generated header changes whenever the names and keys handed over here do.
     DEPENDS faldune "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi" "${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico"
+            "${FALDUNE_GENERATED_DIR}/faldune_product.h"
     COMMENT "Building the setup ${FALDUNE_SETUP}"
     VERBATIM)
 
@@ -41,5 +45,6 @@ find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
     add_test(NAME dist.versions_and_manifest
         COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py" "${FALDUNE_VERSION_3}"
+                "${FALDUNE_VENDOR}" "${FALDUNE_PRODUCT}" "${FALDUNE_SETTINGS_KEY}"
                 "$<TARGET_FILE:faldune>" "${FALDUNE_SETUP}" "${FALDUNE_ZIP}")
 endif()

@@ -78,7 +78,7 @@ add_library(faldune_resources INTERFACE)
 faldune_include_root(faldune_resources windows/resources)
 if(WIN32)
     # The settings' registry storage, which both Windows programs share.
-    faldune_module(windows/settings_registry DEPENDS faldune_settings WIN32_LIBS advapi32 user32)
+    faldune_module(windows/settings_registry DEPENDS faldune_settings faldune_product WIN32_LIBS advapi32 user32)
     set(FALDUNE_SETTINGS_STORE faldune_settings_registry)
 endif()
 faldune_module(windows/saverlib DEPENDS faldune_frame faldune_resources WIN32_LIBS user32 gdi32)

@@ -13,9 +13,8 @@ set(FALDUNE_WIN32_LINK_OPTIONS
     -Wl,--major-os-version,4 -Wl,--minor-os-version,0)
 
 set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/windows/resources/faldune.rc")
-# The version resource takes the project's version from a generated header.
-set(FALDUNE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
-configure_file("${CMAKE_SOURCE_DIR}/windows/resources/version.h.in" "${FALDUNE_GENERATED_DIR}/faldune_version.h")
+# The version resource takes the project's version, vendor and product from the
+# headers that cmake/product.cmake generates.
 include_directories("${FALDUNE_GENERATED_DIR}")
 
 add_executable(faldune WIN32 "${FALDUNE_ENTRY_SOURCE}" "${FALDUNE_RESOURCE}")
@@ -27,7 +26,7 @@ set_target_properties(faldune PROPERTIES SUFFIX ".scr")
 # embed changes, for the program and for the Win32 tests alike.
 file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/windows/resources/*.bmp" "${CMAKE_SOURCE_DIR}/windows/resources/*.ico" "${CMAKE_SOURCE_DIR}/windows/resources/*.h")
-list(APPEND FALDUNE_RESOURCE_INPUTS "${FALDUNE_GENERATED_DIR}/faldune_version.h")
+list(APPEND FALDUNE_RESOURCE_INPUTS "${FALDUNE_GENERATED_DIR}/faldune_version.h" "${FALDUNE_GENERATED_DIR}/faldune_product.h")
 
 if(FALDUNE_WIN32_TESTS)
     add_subdirectory(tests/win32)

@@ -2,9 +2,9 @@
 """Checks the Windows downloads without running them: the setup's manifest asks
 for administrator rights (Wine ignores it, Windows does not), and the setup,
 the zip's name and faldune.scr's version resource all carry the project's
-version.
+version, vendor and product name; the zip's read-me names the settings key.
 
-    check_dist.py VERSION SCR SETUP ZIP
+    check_dist.py VERSION VENDOR PRODUCT SETTINGS_KEY SCR SETUP ZIP
 """
 import struct
 import sys
@@ -87,7 +87,7 @@ def only(path, kind):
 
 
 def main():
-    version, scr, setup, zip_path = sys.argv[1:5]
+    version, vendor, product, settings_key, scr, setup, zip_path = sys.argv[1:8]
     failures = []
 
     def expect(what, wanted, got):
@@ -101,6 +101,8 @@ def main():
         expect(name + "'s fixed file version", quad, fixed)
         expect(name + "'s ProductVersion", version, strings.get("ProductVersion"))
         expect(name + "'s FileVersion", version, strings.get("FileVersion"))
+        expect(name + "'s CompanyName", vendor, strings.get("CompanyName"))
+        expect(name + "'s ProductName", product, strings.get("ProductName"))
 
     manifest = ElementTree.fromstring(only(setup, RT_MANIFEST).decode("utf-8").lstrip("\ufeff"))
     levels = [e.get("level") for e in manifest.iter() if e.tag.endswith("requestedExecutionLevel")]
@@ -110,7 +112,9 @@ def main():
     with zipfile.ZipFile(zip_path) as archive:
         expect("the zip holds the saver and a read-me", ["README.txt", "faldune.scr"], sorted(archive.namelist()))
         expect("the zip's saver is this build's", True, open(scr, "rb").read() == archive.read("faldune.scr"))
-        expect("the read-me names the version", True, version in archive.read("README.txt").decode("ascii"))
+        read_me = archive.read("README.txt").decode("ascii")
+        expect("the read-me names the version", True, version in read_me)
+        expect("the read-me names the settings key", True, "HKEY_CURRENT_USER\\" + settings_key in read_me)
 
     if failures:
         print("%d check(s) failed" % len(failures))

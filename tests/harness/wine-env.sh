@@ -25,7 +25,8 @@
 #   FALDUNE_SCR        path of faldune.scr in the Windows build
 #   FALDUNE_E2E_BIN    folder of the end-to-end helper programs (list_windows.exe, preview_host.exe)
 #   FALDUNE_WIN32_TESTS path of faldune_win32_tests.exe in the Win32 tests' build
-#   FALDUNE_SETTINGS_KEY the saver's registry key as `wine reg` takes it (set on sourcing)
+#   FALDUNE_SETTINGS_KEY the saver's registry key as `wine reg` takes it (set on sourcing,
+#                      from the Windows build's generated/faldune_product.sh)
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WIN_TESTS_BUILD
 # (default build/win-tests), FALDUNE_WINE_TEMPLATE
 # (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
@@ -81,7 +82,14 @@
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
-export FALDUNE_SETTINGS_KEY='HKCU\Software\Oskarind\Faldune'  # the saver's settings, as `wine reg` names them
+# The saver's settings key (FALDUNE_SETTINGS_KEY) and the product's other names,
+# as the Windows build's configuration wrote them; read again by wine_env_paths.
+_wine_env_product_names() {
+    local names="${FALDUNE_WIN_BUILD:-$FALDUNE_SOURCE_DIR/build/win}/generated/faldune_product.sh"
+    # shellcheck source=/dev/null
+    if [ -f "$names" ]; then source "$names" && export FALDUNE_SETTINGS_KEY; fi
+}
+_wine_env_product_names
 _wine_env_template_version=1   # bump when the template's contents change
 _wine_env_owner=0              # 1 when this shell started the display and prefix
 _wine_env_xvfb_pid=""
@@ -98,6 +106,7 @@ wine_env_paths() {
     export FALDUNE_E2E_BIN="$FALDUNE_WIN_BUILD/tests/e2e"
     export FALDUNE_WIN_TESTS_BUILD="${FALDUNE_WIN_TESTS_BUILD:-$FALDUNE_SOURCE_DIR/build/win-tests}"
     export FALDUNE_WIN32_TESTS="$FALDUNE_WIN_TESTS_BUILD/tests/win32/faldune_win32_tests.exe"
+    _wine_env_product_names
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
 }

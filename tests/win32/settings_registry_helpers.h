@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-constexpr const char* kVendorKey = "Software\\Oskarind";
-constexpr const char* kSettingsKeyPath = "Software\\Oskarind\\Faldune";
+#include "faldune_product.h"
+
+constexpr const char* kVendorKey = FALDUNE_VENDOR_KEY;
+constexpr const char* kSettingsKeyPath = FALDUNE_SETTINGS_KEY;
 
 // Every test starts from nothing stored at all: the vendor key is deleted whole,
 // so that a key made volatile by an earlier test does not linger either.

@@ -5,19 +5,18 @@
 ; being the current saver only if it is, and removes the settings with /PURGE.
 ;
 ; Built by the Windows build (cmake/dist.cmake):
-;   makensis -DVERSION=1.2.3 -DSAVER_FILE=faldune.scr -DICON_FILE=faldune.ico -DOUT_FILE=setup.exe faldune.nsi
+;   makensis -DVERSION=1.2.3 -DPRODUCT=Name -DPUBLISHER=Vendor -DVENDOR_KEY=Software\Vendor
+;            -DSETTINGS_KEY=Software\Vendor\Name -DSAVER_FILE=faldune.scr -DICON_FILE=faldune.ico
+;            -DOUT_FILE=setup.exe faldune.nsi
+; (the product's name, vendor and keys come from the build's one copy, cmake/product.cmake)
 
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include x64.nsh
 
-!define PRODUCT "Faldune"
-!define PUBLISHER "Oskarind"
 !define SAVER_NAME "faldune.scr"
 !define UNINSTALLER_NAME "uninstall.exe"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Faldune"
-!define SETTINGS_KEY "Software\Oskarind\Faldune"
-!define VENDOR_KEY "Software\Oskarind"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define DESKTOP_KEY "Control Panel\Desktop"
 
 Name "${PRODUCT} ${VERSION}"

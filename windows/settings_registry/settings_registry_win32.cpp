@@ -4,11 +4,13 @@
 
 #include "settings_registry/settings_registry_win32.h"
 
+#include "faldune_product.h"
+
 static_assert(REG_DWORD == kRegistryTypeDword, "the pure check must know the real type code");
 
 namespace {
 
-const char kSettingsKey[] = "Software\\Oskarind\\Faldune";
+const char kSettingsKey[] = FALDUNE_SETTINGS_KEY;
 
 std::int32_t readSetting(HKEY key, int entry) {
     unsigned char bytes[4] = {};

@@ -10,22 +10,33 @@
 #include "tube/colour_relax.h"
 #include "tube/tube.h"
 #include "tube/tube_geometry.h"
+#include "tube/tube_state.h"
 #include "tube/twist.h"
 
 namespace {
-// A size x size tube, its field already coloured by a few seconds of frames.
-void setUpSquareTube(int size) {
+TubeState tube;  // the measured tube, apart from the shells' one
+auto& field = tube.colourField;
+const int& ringPoints = tube.ringPoints;
+const int& ringCount = tube.ringCount;
+
+// The slider values of a size x size tube.
+SliderValues squareTube(int size) {
     const std::int32_t resolution = (size - 30) * 150 / 120;
-    resetTubeState();
-    startTube(1700000000, {150, 150, 150, resolution, resolution, 75});
-    for (int frame = 0; frame < 300; ++frame) stepColourField(frame * 0.016f);
+    return {150, 150, 150, resolution, resolution, 75};
+}
+
+// The measured tube at size x size, its field already coloured by a few seconds of frames.
+void setUpSquareTube(int size) {
+    std::memset(&tube, 0, sizeof tube);
+    startTubeState(tube, 1700000000, squareTube(size));
+    for (int frame = 0; frame < 300; ++frame) stepColourField(tube, frame * 0.016f);
 }
 
 void BM_StepColourField(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
     int frame = 300;
     for (auto _ : state) {
-        stepColourField((frame++ % 4000) * 0.016f);
+        stepColourField(tube, (frame++ % 4000) * 0.016f);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 3 * ringPoints * ringCount);
@@ -38,7 +49,7 @@ void BM_PlaneCopy(benchmark::State& state) {
     for (auto _ : state) {
         for (int p = 0; p < ColourComponentCount; ++p)
             for (int j = 0; j < ringPoints; ++j)
-                std::memcpy(colourField.backPlanes[p][j], colourField.frontPlanes[p][j], sizeof(float) * ringCount);
+                std::memcpy(field.backPlanes[p][j], field.frontPlanes[p][j], sizeof(float) * ringCount);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 3 * ringPoints * ringCount);
@@ -47,11 +58,11 @@ void BM_PlaneCopy(benchmark::State& state) {
 // The relaxation alone, all points of the three planes, in each variant: the
 // Windows build always runs the SSE2 one.
 void relaxAllPoints(RelaxRow relax) {
-    auto& front = colourField.frontPlanes;
+    auto& front = field.frontPlanes;
     for (int p = 0; p < ColourComponentCount; ++p)
         for (int j = 0; j < ringPoints; ++j)
             relax(front[p][j == 0 ? ringPoints - 1 : j - 1], front[p][j], front[p][j == ringPoints - 1 ? 0 : j + 1],
-                  colourField.backPlanes[p][j], ringCount, 8.6);
+                  field.backPlanes[p][j], ringCount, 8.6);
 }
 
 void BM_RelaxSse2(benchmark::State& state) {
@@ -78,20 +89,22 @@ void BM_TwistTube(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
     int frame = 0;
     for (auto _ : state) {
-        twistTube((frame++ % 4000) * 0.016f);
+        twistTube(tube, (frame++ % 4000) * 0.016f);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_DrawTube(benchmark::State& state) {
     setUpSquareTube(static_cast<int>(state.range(0)));
-    twistTube(0.0f);
-    for (auto _ : state) drawTube();
+    twistTube(tube, 0.0f);
+    for (auto _ : state) drawTubeState(tube);
     state.SetItemsProcessed(state.iterations() * (ringCount - 1) * (2 * ringPoints + 2));
 }
 
+// The shells' own call, on the shells' tube.
 void BM_DrawTubeFrame(benchmark::State& state) {
-    setUpSquareTube(static_cast<int>(state.range(0)));
+    startTube(1700000000, squareTube(static_cast<int>(state.range(0))));
+    for (int frame = 0; frame < 300; ++frame) advanceTube(frame * 0.016f);
     int frame = 300;
     for (auto _ : state) {
         drawTubeFrame((frame++ % 4000) * 0.016f);

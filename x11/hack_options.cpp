@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+// A setting's option: its name, range and default from the settings' table.
+constexpr NumberOption settingOption(SettingId id) {
+    return {settingTable[id].optionName, kSliderMin, kSliderMax, settingTable[id].defaultValue};
+}
+}  // namespace
+
 const NumberOption numberOptions[kNumberOptionCount] = {
-    {"red", 0, kSliderMax, defaultValue[Red]},     {"green", 0, kSliderMax, defaultValue[Green]},
-    {"blue", 0, kSliderMax, defaultValue[Blue]},   {"x-res", 0, kSliderMax, defaultValue[XRes]},
-    {"y-res", 0, kSliderMax, defaultValue[YRes]},  {"colour", 0, kSliderMax, defaultValue[Colour]},
+    settingOption(Red),  settingOption(Green), settingOption(Blue),
+    settingOption(XRes), settingOption(YRes),  settingOption(Colour),
     {"delay", 0, 100000, kDefaultDelayMicroseconds},
 };
 
@@ -136,7 +142,7 @@ std::string hackUsage(const char* programName) {
         const NumberOption& option = numberOptions[k];
         std::string line = "  --" + std::string(option.name) + " N";
         line.resize(24, ' ');
-        text += line + settingRegistryName[k] + " setting, " + std::to_string(option.low) + ".." +
+        text += line + settingTable[k].registryName + " setting, " + std::to_string(option.low) + ".." +
                 std::to_string(option.high) + " (default " + std::to_string(option.defaultValue) + ")\n";
     }
     text +=

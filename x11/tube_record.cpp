@@ -5,6 +5,7 @@
 
 #include "settings/settings.h"
 #include "tube/tube_digest.h"
+#include "tube/tube_state.h"
 
 namespace {
 struct RecordState {
@@ -34,7 +35,8 @@ void recordFrame(const TimeStamp& frameTime, float elapsedSeconds) {
 void recordEnd() {
     std::printf("replay: --start %" PRId32 ".%03" PRId32 " --values", record.start.seconds,
                 record.start.microseconds / 1000);
-    for (int k = 0; k < SettingCount; ++k) std::printf("%c%" PRId32, k ? ',' : ' ', Settings[k].value);
+    const SliderValues& values = tubeState().values;  // what the tube really ran with
+    for (int k = 0; k < SettingCount; ++k) std::printf("%c%" PRId32, k ? ',' : ' ', values[k]);
     std::printf(" --frame-ms");
     for (int i = 0; i < record.frames; ++i) std::printf("%c%" PRId64, i ? ',' : ' ', record.frameMilliseconds[i]);
     std::printf("\n");

@@ -21,6 +21,7 @@
 #include "tube/colour_field.h"
 #include "tube/tube.h"
 #include "tube/tube_geometry.h"
+#include "tube/tube_state.h"
 
 namespace {
 
@@ -45,25 +46,29 @@ constexpr int kFloatsPerVertex = 7;
 constexpr int kMaxStripVertices = 2 * kMaxRingPoints + 2;
 float vertexStream[(kMaxRings - 1) * kMaxStripVertices * kFloatsPerVertex];
 
-void putVertex(float*& to, int ring, int point) {
-    const auto& planes = colourField.frontPlanes;
+void putVertex(float*& to, const TubeState& tube, int ring, int point) {
+    const auto& planes = tube.colourField.frontPlanes;
     *to++ = planes[RedPlane][point][ring];
     *to++ = planes[GreenPlane][point][ring];
     *to++ = planes[BluePlane][point][ring];
     *to++ = 1.0f;
-    *to++ = static_cast<float>(static_cast<double>(ringCentres[ring].x) + ringCircle[point].x);
-    *to++ = static_cast<float>(static_cast<double>(ringCentres[ring].y) + ringCircle[point].y);
-    *to++ = -ringCentres[ring].z;
+    const Point3& centre = tube.ringCentres[ring];
+    *to++ = static_cast<float>(static_cast<double>(centre.x) + tube.ringCircle[point].x);
+    *to++ = static_cast<float>(static_cast<double>(centre.y) + tube.ringCircle[point].y);
+    *to++ = -centre.z;
 }
 
 // drawTube's picture, one glDrawArrays per strip.
 void drawTubeWithArrays() {
+    const TubeState& tube = tubeState();
+    const int ringPoints = tube.ringPoints;
+    const int ringCount = tube.ringCount;
     float* to = vertexStream;
     for (int ring = 0; ring + 1 < ringCount; ++ring)
         for (int j = 0; j <= ringPoints; ++j) {
             const int point = j == ringPoints ? 0 : j;
-            putVertex(to, ring, point);
-            putVertex(to, ring + 1, point);
+            putVertex(to, tube, ring, point);
+            putVertex(to, tube, ring + 1, point);
         }
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, 1.2f);
@@ -153,8 +158,9 @@ int main(int argc, char** argv) {
 
     const double seconds = static_cast<double>(lastCounted.QuadPart - firstCounted.QuadPart) /
                            static_cast<double>(counterFrequency.QuadPart);
+    const TubeState& tube = tubeState();
     std::printf("mode=%s surface=%ldx%ld tube=%dx%d frames=%ld seconds=%.2f fps=%.1f\n", argv[1], surface.right,
-                surface.bottom, ringPoints, ringCount, framesCounted, seconds,
+                surface.bottom, tube.ringPoints, tube.ringCount, framesCounted, seconds,
                 seconds > 0 ? framesCounted / seconds : 0.0);
     std::fflush(stdout);
     return 0;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "tube/tube.h"
-#include "tube/tube_geometry.h"
+#include "tube/tube_state.h"
 #include "x11/frame_pacing.h"
 #include "x11/hack_options.h"
 #include "x11/hack_x11.h"
@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     const long framesDrawn = framesCounted + 1;  // about: the warm-up frames count towards the faults too
-    std::printf("mode=%s tube=%dx%d frames=%ld seconds=%.2f fps=%.1f faults/frame~%ld\n", mode->name, ringPoints,
-                ringCount, framesCounted, seconds, seconds > 0 ? framesCounted / seconds : 0.0,
+    const TubeState& tube = tubeState();
+    std::printf("mode=%s tube=%dx%d frames=%ld seconds=%.2f fps=%.1f faults/frame~%ld\n", mode->name, tube.ringPoints,
+                tube.ringCount, framesCounted, seconds, seconds > 0 ? framesCounted / seconds : 0.0,
                 framesDrawn > 0 ? usage.ru_minflt / framesDrawn : 0L);
     return code;
 }

@@ -3,23 +3,23 @@
 #include "numeric/round_to_float.h"
 
 SettingEntry Settings[SettingCount];
-float fraction[SettingCount];
 
-const char* const settingRegistryName[SettingCount] = {"Red", "Green", "Blue", "XRes", "YRes", "Colour"};
-const std::int32_t defaultValue[SettingCount] = {150, 150, 150, 75, 75, 75};
-const std::int32_t knobOriginX[SettingCount] = {92, 92, 92, 305, 305, 92};
-const std::int32_t knobOffsetYConstant[SettingCount] = {26, 45, 63, 32, 53, 103};
+SliderValues settingValues() {
+    SliderValues values;
+    for (int i = 0; i < SettingCount; ++i) values[i] = Settings[i].value;
+    return values;
+}
 
-void computeFractions() {
+SettingFractions computeFractions(const SliderValues& values) {
     // The double nearest to 1/150; the product is rounded once, to float.
     const double oneOver150 = 0.006666666666666667;
-    for (int i = 0; i < SettingCount; ++i) {
-        fraction[i] = roundToFloat(Settings[i].value * oneOver150);
-    }
+    SettingFractions fraction;
+    for (int i = 0; i < SettingCount; ++i) fraction[i] = roundToFloat(values[i] * oneOver150);
+    return fraction;
 }
 
 std::int32_t clampSliderValue(std::int64_t value) {
-    if (value < 0) return 0;
+    if (value < kSliderMin) return kSliderMin;
     if (value > kSliderMax) return kSliderMax;
     return static_cast<std::int32_t>(value);
 }

@@ -1,32 +1,53 @@
 #pragma once
-// The six user settings: one table walked, in its fixed order, by loading,
-// saving, the fractions, the dialog's hit test and its knob drawing.
+// The six user settings: one table of their fixed facts, and the mutable table
+// that loading, saving, the dialog's hit test and its knob drawing walk in the
+// same fixed order.
 #include <array>
 #include <cstdint>
 
 enum SettingId { Red, Green, Blue, XRes, YRes, Colour, SettingCount };
 
+// Every setting is a slider value from 0 to 150.
+constexpr std::int32_t kSliderMin = 0;
 constexpr std::int32_t kSliderMax = 150;
+
+// What never changes about a setting. Everything else that names, defaults or
+// places a setting (the registry store, the X11 options, the dialog, and the
+// files and tools that cannot include this header, which are checked against
+// it) reads this table.
+struct SettingFacts {
+    const char* registryName;   // the stored REG_DWORD's name
+    const char* optionName;     // the X11 front end's option, without its dashes
+    std::int32_t defaultValue;  // what a fresh user gets
+    std::int32_t knobOriginX;   // the dialog knob's left edge, in dialog pixels, at value 0
+    std::int32_t knobOffsetY;   // the knob's top, in pixels below the top of the dialog's slider panel
+};
+
+inline constexpr SettingFacts settingTable[SettingCount] = {
+    {"Red", "red", 150, 92, 26},     {"Green", "green", 150, 92, 45}, {"Blue", "blue", 150, 92, 63},
+    {"XRes", "x-res", 75, 305, 32},  {"YRes", "y-res", 75, 305, 53},  {"Colour", "colour", 75, 92, 103},
+};
 
 // The six slider values in the table's order, as a shell hands them to the tube.
 using SliderValues = std::array<std::int32_t, SettingCount>;
 
+// value / 150 of each setting, as 32-bit floats.
+using SettingFractions = std::array<float, SettingCount>;
+
 struct SettingEntry {
     std::int32_t value;        // slider value, 0..150
-    std::int32_t knobOffsetY;  // knob's top, in pixels below the top of the dialog's slider panel
+    std::int32_t knobOffsetY;  // always its entry's settingTable knobOffsetY once loaded or hit
 };
 
+// The values the Windows shell loads, edits in the dialog and saves.
 extern SettingEntry Settings[SettingCount];
 
-// value / 150 as 32-bit floats; filled by computeFractions.
-extern float fraction[SettingCount];
+// The values of Settings, in their order.
+SliderValues settingValues();
 
-extern const char* const settingRegistryName[SettingCount];
-extern const std::int32_t defaultValue[SettingCount];
-extern const std::int32_t knobOriginX[SettingCount];         // knob's left edge at value 0
-extern const std::int32_t knobOffsetYConstant[SettingCount];  // what knobOffsetY always holds
-
-void computeFractions();
+// Each value times the double nearest to 1/150, rounded once to float: for
+// 0..150 the float nearest to value / 150.
+SettingFractions computeFractions(const SliderValues& values);
 
 // A slider value brought into 0..150; stored values are outside input.
 std::int32_t clampSliderValue(std::int64_t value);

@@ -4,17 +4,17 @@
 
 #include "numeric/round_to_float.h"
 
-AngleEntry AngleTable[kAngleTableSize];
-
 namespace {
+AngleEntry angleTable[kAngleTableSize];
+
 // Radians per degree with pi taken to ten significant digits (3.141592654 / 180).
 constexpr double kRadiansPerDegree = 0.017453292522222223;
 
 // Turns the pair (u, v) counter-clockwise by a table angle, seen from the axis
 // that completes u, v to a right-handed frame; both are stored back as floats.
 void turnPair(float& u, float& v, int angle) {
-    const double s = AngleTable[angle].sine;
-    const double c = AngleTable[angle].cosine;
+    const double s = angleTable[angle].sine;
+    const double c = angleTable[angle].cosine;
     const double oldU = u;
     const double oldV = v;
     u = roundToFloat(oldU * c - oldV * s);
@@ -22,12 +22,14 @@ void turnPair(float& u, float& v, int angle) {
 }
 }  // namespace
 
+const AngleEntry (&AngleTable)[kAngleTableSize] = angleTable;
+
 void buildAngleTable() {
     for (int degree = 0; degree < kAngleTableSize; ++degree) {
         // 0..360 are exact as floats, so the degree needs no rounding of its own.
         const double radians = static_cast<double>(static_cast<float>(degree)) * kRadiansPerDegree;
-        AngleTable[degree].sine = roundToFloat(std::sin(radians));
-        AngleTable[degree].cosine = roundToFloat(std::cos(radians));
+        angleTable[degree].sine = roundToFloat(std::sin(radians));
+        angleTable[degree].cosine = roundToFloat(std::cos(radians));
     }
 }
 

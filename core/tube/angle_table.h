@@ -9,7 +9,8 @@ struct AngleEntry {
 
 // Degrees 0 through 360 inclusive.
 constexpr int kAngleTableSize = 361;
-extern AngleEntry AngleTable[kAngleTableSize];
+// Filled by buildAngleTable, the one writer; read-only everywhere else.
+extern const AngleEntry (&AngleTable)[kAngleTableSize];
 
 void buildAngleTable();
 

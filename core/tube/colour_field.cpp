@@ -10,10 +10,7 @@
 #include "tube/colour_relax.h"
 #include "tube/random.h"
 #include "tube/relax_kernel.h"
-
-ColourField colourField;
-float injectionRate[ColourComponentCount];
-float relaxRate[ColourComponentCount];
+#include "tube/tube_state.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -50,10 +47,10 @@ struct Sse2Lanes {
 
 // Point j of every plane after its relaxation: the edge columns, then the copy
 // back into the front planes, which no later relaxation in this step reads.
-void finishPoint(int j, int rings) {
+void finishPoint(ColourField& field, int j, int rings) {
     for (int p = 0; p < ColourComponentCount; ++p) {
-        float* relaxed = colourField.backPlanes[p][j];
-        float* row = colourField.frontPlanes[p][j];
+        float* relaxed = field.backPlanes[p][j];
+        float* row = field.frontPlanes[p][j];
         relaxed[0] = 0.0f;
         relaxed[rings - 1] = row[rings];  // the amount just poured in, not relaxed
         std::memcpy(row, relaxed, sizeof(float) * rings);
@@ -65,32 +62,34 @@ void relaxRowSse2(const float* above, const float* row, const float* below, floa
     relaxRow<Sse2Lanes>(above, row, below, out, rings, divisor);
 }
 
-void initColourRates() {
-    const double colourFraction = fraction[Colour];
+void initColourRates(TubeState& tube) {
+    const double colourFraction = tube.fraction[Colour];
     for (int p = 0; p < ColourComponentCount; ++p) {
         const int injectionNumerator = Random() % 100;
-        injectionRate[p] = roundToFloat(injectionNumerator / (colourFraction * 1000.0 + 100.0));
+        tube.injectionRate[p] = roundToFloat(injectionNumerator / (colourFraction * 1000.0 + 100.0));
         const int relaxNumerator = Random() % 100;
         const int relaxDenominator = Random() % 1000;
-        relaxRate[p] = roundToFloat(static_cast<double>(relaxNumerator) / (relaxDenominator + 100));
+        tube.relaxRate[p] = roundToFloat(static_cast<double>(relaxNumerator) / (relaxDenominator + 100));
     }
 }
 
-void stepColourField(float elapsedSeconds) {
-    const int points = ringPoints;
-    const int rings = ringCount;
+void stepColourField(TubeState& tube, float elapsedSeconds) {
+    const int points = tube.ringPoints;
+    const int rings = tube.ringCount;
     if (points < 1) return;  // no tube set up yet
     const double t = elapsedSeconds;
 
     int bound[ColourComponentCount];
     double divisor[ColourComponentCount];
     double amountScale[ColourComponentCount];
-    for (int p = 0; p < ColourComponentCount; ++p) bound[p] = injectionBound(injectionRate[p], t);
-    for (int p = 0; p < ColourComponentCount; ++p) divisor[p] = relaxDivisor(relaxRate[p], t, fraction[YRes]);
-    for (int p = 0; p < ColourComponentCount; ++p) amountScale[p] = fraction[kAmountSetting[p]];
+    for (int p = 0; p < ColourComponentCount; ++p) bound[p] = injectionBound(tube.injectionRate[p], t);
+    for (int p = 0; p < ColourComponentCount; ++p)
+        divisor[p] = relaxDivisor(tube.relaxRate[p], t, tube.fraction[YRes]);
+    for (int p = 0; p < ColourComponentCount; ++p) amountScale[p] = tube.fraction[kAmountSetting[p]];
 
-    auto& front = colourField.frontPlanes;
-    auto& back = colourField.backPlanes;
+    ColourField& field = tube.colourField;
+    auto& front = field.frontPlanes;
+    auto& back = field.backPlanes;
 
     for (int j = 0; j < points; ++j)
         for (int p = 0; p < ColourComponentCount; ++p)
@@ -108,8 +107,8 @@ void stepColourField(float elapsedSeconds) {
         const int below = j == points - 1 ? 0 : j + 1;
         for (int p = 0; p < ColourComponentCount; ++p)
             relaxRowFast(front[p][above], front[p][j], front[p][below], back[p][j], rings, divisor[p]);
-        if (j >= 2) finishPoint(j - 1, rings);
+        if (j >= 2) finishPoint(field, j - 1, rings);
     }
-    if (points >= 2) finishPoint(points - 1, rings);
-    finishPoint(0, rings);
+    if (points >= 2) finishPoint(field, points - 1, rings);
+    finishPoint(field, 0, rings);
 }

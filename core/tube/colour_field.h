@@ -3,6 +3,8 @@
 // column per ring, plus an injection column past the last ring.
 #include "tube/tube_geometry.h"
 
+struct TubeState;
+
 enum ColourComponent { RedPlane, GreenPlane, BluePlane, ColourComponentCount };
 
 // One cell more per row than the largest tube has rings: a 150-ring tube's
@@ -14,13 +16,9 @@ struct ColourField {
     float backPlanes[ColourComponentCount][kMaxRingPoints][kMaxRings];
 };
 
-extern ColourField colourField;
-extern float injectionRate[ColourComponentCount];
-extern float relaxRate[ColourComponentCount];
+// Draws the tube's six rates from the next nine Random values.
+void initColourRates(TubeState& tube);
 
-// Draws the six rates from the next nine Random values.
-void initColourRates();
-
-// One step at `elapsedSeconds`: injection, relaxation into the back planes,
-// shift by one ring.
-void stepColourField(float elapsedSeconds);
+// One step of the tube's field at `elapsedSeconds`: injection, relaxation into
+// the back planes, shift by one ring.
+void stepColourField(TubeState& tube, float elapsedSeconds);

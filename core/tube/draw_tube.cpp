@@ -3,15 +3,16 @@
 #include "tube/gl_api.h"
 #include "tube/tube.h"
 #include "tube/tube_geometry.h"
+#include "tube/tube_state.h"
 
 namespace {
 // Ring point `point` of ring `ring`: colour from row point, column ring; depth negated
 // so that ring 0 lies farthest away.
-inline void emitVertex(int ring, int point) {
-    const auto& planes = colourField.frontPlanes;
+inline void emitVertex(const TubeState& tube, int ring, int point) {
+    const auto& planes = tube.colourField.frontPlanes;
     glColor4f(planes[RedPlane][point][ring], planes[GreenPlane][point][ring], planes[BluePlane][point][ring], 1.0f);
-    const Point3& centre = ringCentres[ring];
-    const Point3& offset = ringCircle[point];
+    const Point3& centre = tube.ringCentres[ring];
+    const Point3& offset = tube.ringCircle[point];
     glVertex3f(static_cast<float>(static_cast<double>(centre.x) + offset.x),
                static_cast<float>(static_cast<double>(centre.y) + offset.y), -centre.z);
 }
@@ -25,17 +26,21 @@ void drawTubeFrame(float elapsedSeconds) {
     glPopMatrix();
 }
 
-void drawTube() {
+void drawTube() { drawTubeState(tubeState()); }
+
+void drawTubeState(const TubeState& tube) {
+    const int points = tube.ringPoints;
+    const int rings = tube.ringCount;
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, 1.2f);
     glScalef(0.1f, 0.1f, 0.1f);
-    for (int ring = 0; ring + 1 < ringCount; ++ring) {
+    for (int ring = 0; ring + 1 < rings; ++ring) {
         glBegin(GL_TRIANGLE_STRIP);
         // The last pair repeats point 0 to close the wall.
-        for (int j = 0; j <= ringPoints; ++j) {
-            const int point = j == ringPoints ? 0 : j;
-            emitVertex(ring, point);
-            emitVertex(ring + 1, point);
+        for (int j = 0; j <= points; ++j) {
+            const int point = j == points ? 0 : j;
+            emitVertex(tube, ring, point);
+            emitVertex(tube, ring + 1, point);
         }
         glEnd();
     }

@@ -2,30 +2,35 @@
 // a program that never draws links no OpenGL.
 #include "tube/tube.h"
 
-#include <cstring>
-
 #include "settings/settings.h"
 #include "tube/angle_table.h"
 #include "tube/colour_field.h"
 #include "tube/random.h"
 #include "tube/tube_geometry.h"
+#include "tube/tube_state.h"
 #include "tube/twist.h"
 
-void startTube(std::uint32_t seed, const SliderValues& values) {
-    for (int k = 0; k < SettingCount; ++k) Settings[k].value = values[k];
-    computeFractions();
+namespace {
+// The shells' tube: zero at process start, changed only by the calls of tube.h.
+TubeState shellTube;
+}  // namespace
+
+const TubeState& tubeState() { return shellTube; }
+
+void startTubeState(TubeState& tube, std::uint32_t seed, const SliderValues& values) {
+    tube.values = values;
+    tube.fraction = computeFractions(values);
     seedRandom(seed);  // nothing may draw from Random between here and setUpTube
     buildAngleTable();
-    buildBaseCircle();
-    setUpTube();
+    buildBaseCircle(tube);
+    setUpTube(tube);
 }
 
-void advanceTube(float elapsedSeconds) {
-    stepColourField(elapsedSeconds);
-    twistTube(elapsedSeconds);
+void advanceTubeState(TubeState& tube, float elapsedSeconds) {
+    stepColourField(tube, elapsedSeconds);
+    twistTube(tube, elapsedSeconds);
 }
 
-void resetTubeState() {
-    std::memset(&colourField, 0, sizeof colourField);
-    twistPhase = 0.0f;
-}
+void startTube(std::uint32_t seed, const SliderValues& values) { startTubeState(shellTube, seed, values); }
+
+void advanceTube(float elapsedSeconds) { advanceTubeState(shellTube, elapsedSeconds); }

@@ -1,7 +1,9 @@
 #pragma once
 // The animation core as every shell drives it. The shell owns the window, the
 // loop and the clock; it starts the tube once per saver window and hands in the
-// frame time, seconds since its start reading, on every frame.
+// frame time, seconds since its start reading, on every frame. The tube takes
+// nothing else: no setting, no clock, no global of a shell. Its state is read
+// through tube/tube_state.h.
 #include <cstdint>
 
 #include "settings/settings.h"
@@ -22,7 +24,3 @@ void drawTubeFrame(float elapsedSeconds);
 
 // The tube as ringCount - 1 coloured triangle strips, as the latest frame left it.
 void drawTube();
-
-// Back to the state a process starts with: colour field planes and twist phase
-// zero. For tests and measurements that need a fresh tube; no shell calls it.
-void resetTubeState();

@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "tube/twist.h"
 
 namespace {
 struct Fnv1a {
@@ -19,29 +18,30 @@ struct Fnv1a {
 };
 }  // namespace
 
-std::uint64_t ringCentresDigest() {
+std::uint64_t ringCentresDigest(const TubeState& tube) {
     Fnv1a fnv;
-    for (int i = 0; i < ringCount; ++i) {
-        fnv.add(ringCentres[i].x);
-        fnv.add(ringCentres[i].y);
+    for (int i = 0; i < tube.ringCount; ++i) {
+        fnv.add(tube.ringCentres[i].x);
+        fnv.add(tube.ringCentres[i].y);
     }
     return fnv.hash;
 }
 
-std::uint64_t frontPlanesDigest() {
+std::uint64_t frontPlanesDigest(const TubeState& tube) {
     Fnv1a fnv;
-    forEachFrontCell([&](float value) { fnv.add(value); });
+    forEachFrontCell([&](float value) { fnv.add(value); }, tube);
     return fnv.hash;
 }
 
-void writeTubeRecord(std::FILE* out) {
-    std::fprintf(out, "tube points=%d rings=%d\n", ringPoints, ringCount);
-    std::fprintf(out, "rates injection=%.9g,%.9g,%.9g relax=%.9g,%.9g,%.9g\n", injectionRate[RedPlane],
-                 injectionRate[GreenPlane], injectionRate[BluePlane], relaxRate[RedPlane], relaxRate[GreenPlane],
-                 relaxRate[BluePlane]);
+void writeTubeRecord(std::FILE* out, const TubeState& tube) {
+    std::fprintf(out, "tube points=%d rings=%d\n", tube.ringPoints, tube.ringCount);
+    const float* injection = tube.injectionRate;
+    const float* relax = tube.relaxRate;
+    std::fprintf(out, "rates injection=%.9g,%.9g,%.9g relax=%.9g,%.9g,%.9g\n", injection[RedPlane],
+                 injection[GreenPlane], injection[BluePlane], relax[RedPlane], relax[GreenPlane], relax[BluePlane]);
 }
 
-void writeFrameRecord(std::FILE* out, int frame, float elapsedSeconds) {
+void writeFrameRecord(std::FILE* out, int frame, float elapsedSeconds, const TubeState& tube) {
     std::fprintf(out, "frame %d t=%.9g phase=%.9g centres=%016" PRIx64 " field=%016" PRIx64 "\n", frame,
-                 elapsedSeconds, twistPhase, ringCentresDigest(), frontPlanesDigest());
+                 elapsedSeconds, tube.twistPhase, ringCentresDigest(tube), frontPlanesDigest(tube));
 }

@@ -4,12 +4,7 @@
 #include "settings/settings.h"
 #include "tube/angle_table.h"
 #include "tube/colour_field.h"
-
-Point3 baseCircle[kBaseCircleSize];
-Point3 ringCircle[kMaxRingPoints];
-Point3 ringCentres[kMaxRings];
-int ringPoints = 0;
-int ringCount = 0;
+#include "tube/tube_state.h"
 
 namespace {
 constexpr int kMinCount = 30;
@@ -26,39 +21,41 @@ int countFromFraction(float fraction) {
     return static_cast<int>(count);
 }
 
-void buildRingCircle() {
+void buildRingCircle(TubeState& tube) {
     // The step is added to a float accumulator, but each point is turned by the
     // truncated unrounded sum, so the angles follow the accumulator's rounding.
     float accumulated = 0.0f;
-    for (int j = 0; j < ringPoints; ++j) {
-        ringCircle[j] = Point3{kRingRadius, 0.0f, 0.0f};
-        const double sum = 360.0 / ringPoints + static_cast<double>(accumulated);
+    for (int j = 0; j < tube.ringPoints; ++j) {
+        tube.ringCircle[j] = Point3{kRingRadius, 0.0f, 0.0f};
+        const double sum = 360.0 / tube.ringPoints + static_cast<double>(accumulated);
         accumulated = roundToFloat(sum);
-        rotateVector(ringCircle[j], 0, 0, static_cast<int>(sum));
+        rotateVector(tube.ringCircle[j], 0, 0, static_cast<int>(sum));
     }
 }
 
-void setRingDepths() {
-    if (ringCount < 1) return;
-    const int step = kTubeLength / ringCount;
-    for (int k = 0; k < ringCount; ++k) ringCentres[k].z = static_cast<float>((ringCount - 1 - k) * step);  // at most 4172: exact
+void setRingDepths(TubeState& tube) {
+    const int rings = tube.ringCount;
+    if (rings < 1) return;
+    const int step = kTubeLength / rings;
+    // At most 4172: exact as a float.
+    for (int k = 0; k < rings; ++k) tube.ringCentres[k].z = static_cast<float>((rings - 1 - k) * step);
 }
 }  // namespace
 
-void buildBaseCircle() {
+void buildBaseCircle(TubeState& tube) {
     // Turned one table degree at a time, so float rounding drifts along the circle.
     Point3 point{kBaseCircleRadius, 0.0f, 0.0f};
     for (int n = 0; n < kBaseCircleSize; ++n) {
         rotateVector(point, 0, 0, 1);
-        baseCircle[n].x = point.x;
-        baseCircle[n].y = point.y;
+        tube.baseCircle[n].x = point.x;
+        tube.baseCircle[n].y = point.y;
     }
 }
 
-void setUpTube() {
-    ringPoints = countFromFraction(fraction[XRes]);
-    ringCount = countFromFraction(fraction[YRes]);
-    initColourRates();
-    buildRingCircle();
-    setRingDepths();
+void setUpTube(TubeState& tube) {
+    tube.ringPoints = countFromFraction(tube.fraction[XRes]);
+    tube.ringCount = countFromFraction(tube.fraction[YRes]);
+    initColourRates(tube);
+    buildRingCircle(tube);
+    setRingDepths(tube);
 }

@@ -2,18 +2,15 @@
 // The tube's fixed shape: base circle for the twist, ring cross-section, ring depths.
 #include "tube/point3.h"
 
+struct TubeState;
+
 constexpr int kMaxRingPoints = 150;
 constexpr int kMaxRings = 150;
 constexpr int kBaseCircleSize = 360;
 
-extern Point3 baseCircle[kBaseCircleSize];
-extern Point3 ringCircle[kMaxRingPoints];
-extern Point3 ringCentres[kMaxRings];
-extern int ringPoints;  // points per ring, 30..150
-extern int ringCount;   // rings, 30..150
+// The tube's base circle, from the angle table.
+void buildBaseCircle(TubeState& tube);
 
-void buildBaseCircle();
-
-// Counts from the XRes and YRes fractions, the colour field's rates, the ring
-// circle and the ring depths. Needs the angle table and a seeded Random.
-void setUpTube();
+// Counts from the tube's XRes and YRes fractions, the colour field's rates, the
+// ring circle and the ring depths. Needs the angle table and a seeded Random.
+void setUpTube(TubeState& tube);

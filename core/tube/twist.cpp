@@ -4,8 +4,7 @@
 
 #include "frame/swing_period.h"
 #include "tube/tube_geometry.h"
-
-float twistPhase = 0.0f;
+#include "tube/tube_state.h"
 
 namespace {
 
@@ -16,15 +15,15 @@ int wrapDegrees(int degrees) {
 }
 }  // namespace
 
-void twistTube(float elapsedSeconds) {
+void twistTube(TubeState& tube, float elapsedSeconds) {
     // Winding per ring in degrees, -10..10; kept in double.
     const double amplitude = 10.0 * std::sin(static_cast<double>(elapsedSeconds) * kSwingRadiansPerSecond);
-    const double phase = twistPhase;
-    for (int i = 0; i < ringCount; ++i) {
+    const double phase = tube.twistPhase;
+    for (int i = 0; i < tube.ringCount; ++i) {
         const int degree = wrapDegrees(static_cast<int>(amplitude * i * 0.5 + phase));
-        ringCentres[i].x = baseCircle[degree].x;
-        ringCentres[i].y = baseCircle[degree].y;
+        tube.ringCentres[i].x = tube.baseCircle[degree].x;
+        tube.ringCentres[i].y = tube.baseCircle[degree].y;
     }
     // The phase moves by whole degrees and keeps its sign: -365 leaves -5.
-    twistPhase = static_cast<float>(static_cast<int>(amplitude + phase) % 360);  // -359..359: exact
+    tube.twistPhase = static_cast<float>(static_cast<int>(amplitude + phase) % 360);  // -359..359: exact
 }

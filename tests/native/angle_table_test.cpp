@@ -67,7 +67,9 @@ TEST(RotateVector, ZeroOrNegativeAnglesLeaveThePointAlone) {
 
 TEST(BaseCircle, IsTurnedDegreeByDegreeAndDrifts) {
     buildAngleTable();
-    buildBaseCircle();
+    TubeState& tube = freshTube();
+    buildBaseCircle(tube);
+    const Point3* baseCircle = tube.baseCircle;
     expectPoint(baseCircle[0], 9.99848f, 0.174524f, 0.0f, 1e-5f);
     expectPoint(baseCircle[89], 0.0f, 10.00002f, 0.0f, 1e-5f);
     // Not back at (10, 0): the rounding drift of 360 steps.

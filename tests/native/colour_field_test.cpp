@@ -7,7 +7,7 @@
 #include "tube_test_support.h"
 
 namespace {
-auto& front = colourField.frontPlanes;
+using Planes = decltype(ColourField::frontPlanes);
 
 constexpr std::uint32_t kSeed = 1700000000;
 const SliderValues kNoColour = {0, 0, 0, 0, 0, 75};  // 30 x 30, nothing poured in
@@ -20,22 +20,22 @@ SliderValues tubeOf(std::int32_t xRes, std::int32_t yRes, std::int32_t red = 150
 
 // The amount poured into point j, component p, in the first step after setup,
 // given that step's bound: (the draw mod bound) x 0.0001 x the slider's fraction.
-float firstStepAmount(int j, int p, int bound) {
+float firstStepAmount(const TubeState& tube, int j, int p, int bound) {
     const int draw = randomValueAfterSeed(kSeed, 9 + 3 * j + p + 1);
-    return static_cast<float>(static_cast<double>(draw % bound) * 0.0001f * fraction[p]);
+    return static_cast<float>(static_cast<double>(draw % bound) * 0.0001f * tube.fraction[p]);
 }
 
-bool planeIsBlack(int p) {
-    for (int j = 0; j < ringPoints; ++j)
-        for (int c = 0; c <= ringCount; ++c)
-            if (front[p][j][c] != 0.0f) return false;
+bool planeIsBlack(const TubeState& tube, int p) {
+    for (int j = 0; j < tube.ringPoints; ++j)
+        for (int c = 0; c <= tube.ringCount; ++c)
+            if (tube.colourField.frontPlanes[p][j][c] != 0.0f) return false;
     return true;
 }
 
-bool columnIsBlack(int c) {
+bool columnIsBlack(const TubeState& tube, int c) {
     for (int p = 0; p < ColourComponentCount; ++p)
-        for (int j = 0; j < ringPoints; ++j)
-            if (front[p][j][c] != 0.0f) return false;
+        for (int j = 0; j < tube.ringPoints; ++j)
+            if (tube.colourField.frontPlanes[p][j][c] != 0.0f) return false;
     return true;
 }
 
@@ -50,35 +50,38 @@ std::vector<Cell> neighbourhood(int j, int c) {
 // A 30 x 30 tube with an empty red plane, no injections, t = 0 and the given
 // YRes fraction; the red neighbourhood of (5, 11) set to `values`, in summing order.
 float relaxedRed(const std::vector<float>& values, float yFraction) {
-    startFreshTube(kSeed, kNoColour);
-    fraction[YRes] = yFraction;
+    TubeState& tube = startFreshTube(kSeed, kNoColour);
+    tube.fraction[YRes] = yFraction;
+    Planes& front = tube.colourField.frontPlanes;
     const std::vector<Cell> cells = neighbourhood(5, 10);
     for (std::size_t k = 0; k < cells.size(); ++k) front[RedPlane][cells[k].row][cells[k].column] = values[k];
-    stepColourField(0.0f);
+    stepColourField(tube, 0.0f);
     return front[RedPlane][5][10];
 }
-constexpr float kYFractionForDivisorEight = 1.5f;  // 8.9 - 0.6 x 1.5: the divisor is exactly 8 at t = 0
+// Beyond any slider's reach: 8.9 - 0.6 x 1.5 makes the divisor exactly 8 at t = 0.
+constexpr float kYFractionForDivisorEight = 1.5f;
 }  // namespace
 
 TEST(ColourField, FirstStepPoursPointByPointRedGreenBlueUnderBound10) {
-    startFreshTube(kSeed, tubeOf(75, 75, 150, 75, 30));
-    ASSERT_EQ(ringPoints, 90);
-    const int n = ringCount;
-    stepColourField(0.0f);
-    for (int j = 0; j < ringPoints; ++j)
+    TubeState& tube = startFreshTube(kSeed, tubeOf(75, 75, 150, 75, 30));
+    ASSERT_EQ(tube.ringPoints, 90);
+    const Planes& front = tube.colourField.frontPlanes;
+    const int n = tube.ringCount;
+    stepColourField(tube, 0.0f);
+    for (int j = 0; j < tube.ringPoints; ++j)
         for (int p = 0; p < ColourComponentCount; ++p) {
             SCOPED_TRACE(testing::Message() << "point " << j << " component " << p);
-            ASSERT_EQ(front[p][j][n], firstStepAmount(j, p, 10));
+            ASSERT_EQ(front[p][j][n], firstStepAmount(tube, j, p, 10));
             ASSERT_EQ(front[p][j][n - 1], front[p][j][n]);
         }
 }
 
 TEST(ColourField, StepDraws3RandomValuesPerRingPoint) {
     for (std::int32_t xRes : {0, 75, 150}) {
-        startFreshTube(kSeed, tubeOf(xRes, 75));
-        SCOPED_TRACE(testing::Message() << ringPoints << " points");
-        stepColourField(0.0f);
-        EXPECT_EQ(Random(), randomValueAfterSeed(kSeed, 9 + 3 * ringPoints + 1));
+        TubeState& tube = startFreshTube(kSeed, tubeOf(xRes, 75));
+        SCOPED_TRACE(testing::Message() << tube.ringPoints << " points");
+        stepColourField(tube, 0.0f);
+        EXPECT_EQ(Random(), randomValueAfterSeed(kSeed, 9 + 3 * tube.ringPoints + 1));
     }
 }
 
@@ -95,37 +98,40 @@ TEST(ColourField, DivisorAtTimeZeroIsSetByYRes) {
 }
 
 TEST(ColourField, BoundComesFromEComparedWith1BeforeRounding) {
-    startFreshTube(kSeed, tubeOf(0, 75, 150, 150, 150));
-    ASSERT_EQ(ringPoints, 30);
+    TubeState& tube = startFreshTube(kSeed, tubeOf(0, 75, 150, 150, 150));
+    ASSERT_EQ(tube.ringPoints, 30);
+    const Planes& front = tube.colourField.frontPlanes;
     // Red: E = 0.99999998 in double, 1.0 as a float: still below 1, so bound 10.
-    injectionRate[RedPlane] = 0x1.00000ap-1f;
+    tube.injectionRate[RedPlane] = 0x1.00000ap-1f;
     // Blue: a rate of 0 keeps E at 0, so bound 10 whatever the time.
-    injectionRate[BluePlane] = 0.0f;
+    tube.injectionRate[BluePlane] = 0.0f;
     // (Green, at E = 1.51 and so bound 1, pours nothing: checked below at its own time.)
-    stepColourField(0x1.d27fd2p-6f);
-    const int n = ringCount;
+    stepColourField(tube, 0x1.d27fd2p-6f);
+    const int n = tube.ringCount;
     int redPoured = 0;
-    for (int j = 0; j < ringPoints; ++j) {
-        ASSERT_EQ(front[RedPlane][j][n], firstStepAmount(j, RedPlane, 10)) << "point " << j;
-        ASSERT_EQ(front[BluePlane][j][n], firstStepAmount(j, BluePlane, 10)) << "point " << j;
+    for (int j = 0; j < tube.ringPoints; ++j) {
+        ASSERT_EQ(front[RedPlane][j][n], firstStepAmount(tube, j, RedPlane, 10)) << "point " << j;
+        ASSERT_EQ(front[BluePlane][j][n], firstStepAmount(tube, j, BluePlane, 10)) << "point " << j;
         redPoured += front[RedPlane][j][n] != 0.0f;
     }
     EXPECT_GT(redPoured, 0);
 
-    startFreshTube(kSeed, tubeOf(0, 75, 150, 150, 150));
-    injectionRate[GreenPlane] = 0.5f;  // E = 1.51 at t = 0.035: bound 1
-    stepColourField(0.035f);
-    for (int j = 0; j < ringPoints; ++j) ASSERT_EQ(front[GreenPlane][j][n], 0.0f) << "point " << j;
+    TubeState& green = startFreshTube(kSeed, tubeOf(0, 75, 150, 150, 150));
+    green.injectionRate[GreenPlane] = 0.5f;  // E = 1.51 at t = 0.035: bound 1
+    stepColourField(green, 0.035f);
+    for (int j = 0; j < green.ringPoints; ++j)
+        ASSERT_EQ(green.colourField.frontPlanes[GreenPlane][j][n], 0.0f) << "point " << j;
 }
 
 TEST(ColourField, BoundReaches2000AtTheTopOfTheSwing) {
-    startFreshTube(kSeed, tubeOf(0, 75));
-    injectionRate[RedPlane] = 0.5f;
-    stepColourField(2.0f);  // rate x t x pi = pi: E = 2000
+    TubeState& tube = startFreshTube(kSeed, tubeOf(0, 75));
+    const Planes& front = tube.colourField.frontPlanes;
+    tube.injectionRate[RedPlane] = 0.5f;
+    stepColourField(tube, 2.0f);  // rate x t x pi = pi: E = 2000
     float largest = 0.0f;
-    for (int j = 0; j < ringPoints; ++j) {
-        ASSERT_EQ(front[RedPlane][j][ringCount], firstStepAmount(j, RedPlane, 2000)) << "point " << j;
-        largest = std::max(largest, front[RedPlane][j][ringCount]);
+    for (int j = 0; j < tube.ringPoints; ++j) {
+        ASSERT_EQ(front[RedPlane][j][tube.ringCount], firstStepAmount(tube, j, RedPlane, 2000)) << "point " << j;
+        largest = std::max(largest, front[RedPlane][j][tube.ringCount]);
     }
     EXPECT_GT(largest, 0.001f);
     EXPECT_LE(largest, 0.1999f);
@@ -134,17 +140,19 @@ TEST(ColourField, BoundReaches2000AtTheTopOfTheSwing) {
 TEST(ColourField, ColumnZeroIsBlackAndTheLastRingRepeatsTheInjection) {
     const std::pair<std::int32_t, std::int32_t> sizes[] = {{0, 0}, {75, 75}, {150, 150}, {0, 150}, {150, 0}};
     for (const auto& [xRes, yRes] : sizes) {
-        startFreshTube(kSeed, tubeOf(xRes, yRes));
-        SCOPED_TRACE(testing::Message() << ringPoints << " x " << ringCount);
+        TubeState& tube = startFreshTube(kSeed, tubeOf(xRes, yRes));
+        const Planes& front = tube.colourField.frontPlanes;
+        const int n = tube.ringCount;
+        SCOPED_TRACE(testing::Message() << tube.ringPoints << " x " << n);
         for (int step = 1; step <= 200; ++step) {
-            stepColourField(step * 0.25f);
+            stepColourField(tube, step * 0.25f);
             for (int p = 0; p < ColourComponentCount; ++p)
-                for (int j = 0; j < ringPoints; ++j) {
+                for (int j = 0; j < tube.ringPoints; ++j) {
                     ASSERT_EQ(front[p][j][0], 0.0f) << "step " << step << " point " << j;
-                    ASSERT_EQ(front[p][j][ringCount - 1], front[p][j][ringCount]) << "step " << step << " point " << j;
+                    ASSERT_EQ(front[p][j][n - 1], front[p][j][n]) << "step " << step << " point " << j;
                 }
         }
-        EXPECT_FALSE(columnIsBlack(1));
+        EXPECT_FALSE(columnIsBlack(tube, 1));
     }
 }
 
@@ -158,12 +166,13 @@ TEST(ColourField, RelaxationWrapsAroundTheRing) {
     } cases[] = {{29, {28, 29, 0}}, {0, {29, 0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lit point " << c.litPoint);
-        startFreshTube(kSeed, kNoColour);
-        fraction[YRes] = kYFractionForDivisorEight;
+        TubeState& tube = startFreshTube(kSeed, kNoColour);
+        Planes& front = tube.colourField.frontPlanes;
+        tube.fraction[YRes] = kYFractionForDivisorEight;
         front[RedPlane][c.litPoint][10] = 1.0f;
-        stepColourField(0.0f);
-        for (int j = 0; j < ringPoints; ++j)
-            for (int column = 0; column <= ringCount; ++column) {
+        stepColourField(tube, 0.0f);
+        for (int j = 0; j < tube.ringPoints; ++j)
+            for (int column = 0; column <= tube.ringCount; ++column) {
                 const bool nearPoint = j == c.neighbours[0] || j == c.neighbours[1] || j == c.neighbours[2];
                 const bool lit = nearPoint && column >= 8 && column <= 10 && !(j == c.litPoint && column == 9);
                 ASSERT_EQ(front[RedPlane][j][column], lit ? 0.125f : 0.0f) << "point " << j << " column " << column;
@@ -173,69 +182,70 @@ TEST(ColourField, RelaxationWrapsAroundTheRing) {
 
 TEST(ColourField, ColourSpreadsTwoColumnsPerStepFromAnEmptyField) {
     for (std::int32_t yRes : {0, 75}) {
-        startFreshTube(kSeed, tubeOf(75, yRes));
-        const int n = ringCount;
+        TubeState& tube = startFreshTube(kSeed, tubeOf(75, yRes));
+        const int n = tube.ringCount;
         SCOPED_TRACE(testing::Message() << n << " rings");
         const int firstColumnOneStep = n / 2;  // (n - 1) / 2 rounded up
         for (int step = 1; step <= firstColumnOneStep; ++step) {
-            stepColourField(0.0f);  // t stays 0: bound 10, amounts up to 0.0009
+            stepColourField(tube, 0.0f);  // t stays 0: bound 10, amounts up to 0.0009
             for (int c = 0; c < n - 2 * step && c <= n; ++c)
-                ASSERT_TRUE(columnIsBlack(c)) << "step " << step << " column " << c;
+                ASSERT_TRUE(columnIsBlack(tube, c)) << "step " << step << " column " << c;
             if (n - 2 * step >= 1) {
-                ASSERT_FALSE(columnIsBlack(n - 2 * step)) << "step " << step;
+                ASSERT_FALSE(columnIsBlack(tube, n - 2 * step)) << "step " << step;
             }
             if (step < firstColumnOneStep) {
-                ASSERT_TRUE(columnIsBlack(1)) << "step " << step;
+                ASSERT_TRUE(columnIsBlack(tube, 1)) << "step " << step;
             }
         }
-        EXPECT_FALSE(columnIsBlack(1));
+        EXPECT_FALSE(columnIsBlack(tube, 1));
     }
 }
 
 TEST(ColourField, ComponentWithSlider0StaysBlack) {
-    startFreshTube(kSeed, tubeOf(75, 75, 150, 0, 150));
+    TubeState& tube = startFreshTube(kSeed, tubeOf(75, 75, 150, 0, 150));
     for (int step = 1; step <= 300; ++step) {
-        stepColourField(step * 0.1f);
+        stepColourField(tube, step * 0.1f);
     }
-    EXPECT_TRUE(planeIsBlack(GreenPlane));
-    EXPECT_FALSE(planeIsBlack(RedPlane));
-    EXPECT_FALSE(planeIsBlack(BluePlane));
+    EXPECT_TRUE(planeIsBlack(tube, GreenPlane));
+    EXPECT_FALSE(planeIsBlack(tube, RedPlane));
+    EXPECT_FALSE(planeIsBlack(tube, BluePlane));
 }
 
 TEST(ColourField, TubeOf150RingsHasItsInjectionColumnAndTouchesNothingElse) {
-    for (int rings : {150, 149}) {
+    // YRes 150 gives 150 rings, whose injection column lies past the row's
+    // 150 cells of the back planes; 149 gives 149, the last cell of the row.
+    for (std::int32_t yRes : {150, 149}) {
+        TubeState& tube = startFreshTube(kSeed, tubeOf(75, yRes));
+        const int rings = tube.ringCount;
         SCOPED_TRACE(testing::Message() << rings << " rings");
-        startFreshTube(kSeed, tubeOf(75, 150));
-        fraction[YRes] = static_cast<float>((rings - 30 + 0.5) / 120.0);
-        setUpTube();
-        ASSERT_EQ(ringCount, rings);
+        ASSERT_EQ(rings, yRes == 150 ? 150 : 149);
+        Planes& front = tube.colourField.frontPlanes;
+        auto& back = tube.colourField.backPlanes;
         // Sentinels in every cell the step must leave alone.
         constexpr float kSentinel = 7.0f;
         for (int p = 0; p < ColourComponentCount; ++p) {
             for (int j = 0; j < kMaxRingPoints; ++j) {
                 for (int c = 0; c < kFrontPlaneColumns; ++c)
-                    if (j >= ringPoints || c > rings) front[p][j][c] = kSentinel;
+                    if (j >= tube.ringPoints || c > rings) front[p][j][c] = kSentinel;
                 for (int c = 0; c < kMaxRings; ++c)
-                    if (j >= ringPoints) colourField.backPlanes[p][j][c] = kSentinel;
+                    if (j >= tube.ringPoints) back[p][j][c] = kSentinel;
             }
         }
-        seedRandom(kSeed);
-        for (int i = 0; i < 9; ++i) Random();
-        stepColourField(0.0f);
+        stepColourField(tube, 0.0f);
         for (int p = 0; p < ColourComponentCount; ++p)
             for (int j = 0; j < kMaxRingPoints; ++j) {
-                if (j < ringPoints) {
-                    ASSERT_EQ(front[p][j][rings], firstStepAmount(j, p, 10)) << "point " << j;
+                if (j < tube.ringPoints) {
+                    ASSERT_EQ(front[p][j][rings], firstStepAmount(tube, j, p, 10)) << "point " << j;
                     ASSERT_EQ(front[p][j][rings - 1], front[p][j][rings]) << "point " << j;
                 }
                 for (int c = 0; c < kFrontPlaneColumns; ++c) {
-                    if (j >= ringPoints || c > rings) {
+                    if (j >= tube.ringPoints || c > rings) {
                         ASSERT_EQ(front[p][j][c], kSentinel) << j << "," << c;
                     }
                 }
                 for (int c = 0; c < kMaxRings; ++c) {
-                    if (j >= ringPoints) {
-                        ASSERT_EQ(colourField.backPlanes[p][j][c], kSentinel) << j << "," << c;
+                    if (j >= tube.ringPoints) {
+                        ASSERT_EQ(back[p][j][c], kSentinel) << j << "," << c;
                     }
                 }
             }
@@ -293,12 +303,12 @@ TEST(ColourField, RatesComeFromTheFirstNineDraws) {
                  {150, 62.0f / 1100.0f, 44.0f / 1100.0f, 89.0f / 1100.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Colour " << c.colour);
-        startFreshTube(kSeed, {150, 150, 150, 75, 75, c.colour});
-        EXPECT_FLOAT_EQ(injectionRate[RedPlane], c.red);
-        EXPECT_FLOAT_EQ(injectionRate[GreenPlane], c.green);
-        EXPECT_FLOAT_EQ(injectionRate[BluePlane], c.blue);
-        EXPECT_EQ(relaxRate[RedPlane], static_cast<float>(27.0 / (663 + 100)));
-        EXPECT_EQ(relaxRate[GreenPlane], static_cast<float>(33.0 / (366 + 100)));
-        EXPECT_EQ(relaxRate[BluePlane], static_cast<float>(45.0 / (691 + 100)));
+        const TubeState& tube = startFreshTube(kSeed, {150, 150, 150, 75, 75, c.colour});
+        EXPECT_FLOAT_EQ(tube.injectionRate[RedPlane], c.red);
+        EXPECT_FLOAT_EQ(tube.injectionRate[GreenPlane], c.green);
+        EXPECT_FLOAT_EQ(tube.injectionRate[BluePlane], c.blue);
+        EXPECT_EQ(tube.relaxRate[RedPlane], static_cast<float>(27.0 / (663 + 100)));
+        EXPECT_EQ(tube.relaxRate[GreenPlane], static_cast<float>(33.0 / (366 + 100)));
+        EXPECT_EQ(tube.relaxRate[BluePlane], static_cast<float>(45.0 / (691 + 100)));
     }
 }

@@ -90,7 +90,7 @@ TEST_F(NoAllocation, CountingSeesAnAllocation) {
 }
 
 TEST_F(NoAllocation, FramesOfTheLargestTubeAllocateNothing) {
-    startFreshTube(1700000000, {150, 150, 150, 150, 150, 75});
+    startTube(1700000000, {150, 150, 150, 150, 150, 75});
     const long seen = allocationsDuring([] {
         for (int frame = 0; frame < 300; ++frame) {
             const float elapsedSeconds = frame * 0.016f;

@@ -6,44 +6,29 @@
 #include <cstring>
 
 #include "settings/settings.h"
+#include "tube/tube.h"
+#include "tube/tube_state.h"
 
-TEST(SettingsTable, EntriesInTheirFixedOrder) {
-    struct Row {
-        SettingId id;
-        const char* name;
-        std::int32_t defaultValue, knobOriginX, knobOffsetY;
-    };
-    const Row rows[] = {
-        {Red, "Red", 150, 92, 26},    {Green, "Green", 150, 92, 45}, {Blue, "Blue", 150, 92, 63},
-        {XRes, "XRes", 75, 305, 32},  {YRes, "YRes", 75, 305, 53},   {Colour, "Colour", 75, 92, 103},
-    };
-    ASSERT_EQ(SettingCount, 6);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_STREQ(settingRegistryName[row.id], row.name);
-        EXPECT_EQ(defaultValue[row.id], row.defaultValue);
-        EXPECT_EQ(knobOriginX[row.id], row.knobOriginX);
-        EXPECT_EQ(knobOffsetYConstant[row.id], row.knobOffsetY);
-    }
-}
-
-TEST(SettingsFractions, DefaultsGiveOneAndOneHalf) {
-    for (int i = 0; i < SettingCount; ++i) Settings[i].value = defaultValue[i];
-    computeFractions();
-    const float expected[SettingCount] = {1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f};
-    for (int i = 0; i < SettingCount; ++i) {
-        SCOPED_TRACE(settingRegistryName[i]);
-        EXPECT_EQ(fraction[i], expected[i]);
-    }
+// What a fresh user starts from, with nothing stored and no option given: full
+// red, green and blue, and the middle of the speed and of both resolutions,
+// that is a tube of 90 points by 90 rings.
+TEST(SettingsDefaults, AFreshUserGetsFullColourAndAMiddleSizedTube) {
+    SliderValues defaults;
+    for (int i = 0; i < SettingCount; ++i) defaults[i] = settingTable[i].defaultValue;
+    const SettingFractions fraction = computeFractions(defaults);
+    const SettingFractions expected = {1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f};
+    for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(fraction[i], expected[i]) << settingTable[i].registryName;
+    startTube(1, defaults);
+    EXPECT_EQ(tubeState().ringPoints, 90);
+    EXPECT_EQ(tubeState().ringCount, 90);
 }
 
 TEST(SettingsFractions, EachEntryTakesItsOwnValue) {
-    const std::int32_t values[SettingCount] = {0, 1, 75, 149, 150, 30};
-    for (int i = 0; i < SettingCount; ++i) Settings[i].value = values[i];
-    computeFractions();
+    const SettingFractions fraction = computeFractions({0, 1, 75, 149, 150, 30});
     EXPECT_EQ(fraction[Red], 0.0f);
     EXPECT_EQ(fraction[Green], 1.0f / 150.0f);
     EXPECT_EQ(fraction[Blue], 0.5f);
+    EXPECT_EQ(fraction[XRes], 0x1.fc963p-1f);  // the float nearest to 149 / 150, just below 1
     EXPECT_EQ(fraction[YRes], 1.0f);
     EXPECT_EQ(fraction[Colour], 0.2f);
 }
@@ -53,8 +38,7 @@ TEST(SettingsFractions, EachEntryTakesItsOwnValue) {
 TEST(SettingsFractions, EveryValueGivesTheNearestFloat) {
     for (std::int32_t v = 0; v <= kSliderMax; ++v) {
         SCOPED_TRACE(v);
-        for (int i = 0; i < SettingCount; ++i) Settings[i].value = v;
-        computeFractions();
+        const SettingFractions fraction = computeFractions({v, v, v, v, v, v});
         const float f = fraction[Red];
         const double error = std::fabs(static_cast<double>(f) * 150.0 - v);
         const float below = std::nextafter(f, 0.0f);

@@ -110,10 +110,10 @@ TEST(DialogClick, TableOfClicks) {
         poisonSettings();
         EXPECT_EQ(clickName(classifyDialogClick(c.x, c.y)), std::string(clickName(c.action)));
         for (int i = 0; i < SettingCount; ++i) {
-            SCOPED_TRACE(settingRegistryName[i]);
+            SCOPED_TRACE(settingTable[i].registryName);
             if (i == c.entry) {
                 EXPECT_EQ(Settings[i].value, c.value);
-                EXPECT_EQ(Settings[i].knobOffsetY, knobOffsetYConstant[i]);
+                EXPECT_EQ(Settings[i].knobOffsetY, settingTable[i].knobOffsetY);
             } else {
                 EXPECT_EQ(Settings[i].value, kUntouchedValue);
                 EXPECT_EQ(Settings[i].knobOffsetY, kUntouchedOffset);
@@ -163,7 +163,7 @@ TEST(DialogKnobs, MiddleColumnSitsOnTheClickedColumn) {
     } rows[] = {{Red, 120, 119, 116},  {Green, 140, 138, 135}, {Blue, 158, 156, 153},
                 {XRes, 127, 125, 122}, {YRes, 147, 146, 143},  {Colour, 197, 196, 193}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(settingRegistryName[row.id]);
+        SCOPED_TRACE(settingTable[row.id].registryName);
         const PixelRect& hit = dialogArea[row.id];
         EXPECT_EQ(hit.right - hit.left, kSliderMax);
         for (int x = hit.left; x <= hit.right; ++x) {
@@ -177,10 +177,10 @@ TEST(DialogKnobs, MiddleColumnSitsOnTheClickedColumn) {
 }
 
 TEST(DialogKnobs, DefaultsOpenAtTheRightEndsAndTheMiddles) {
-    for (int i = 0; i < SettingCount; ++i) Settings[i] = {defaultValue[i], knobOffsetYConstant[i]};
+    for (int i = 0; i < SettingCount; ++i) Settings[i] = {settingTable[i].defaultValue, settingTable[i].knobOffsetY};
     const int expectedLeft[SettingCount] = {242, 242, 242, 380, 380, 167};
     for (int i = 0; i < SettingCount; ++i) {
-        SCOPED_TRACE(settingRegistryName[i]);
+        SCOPED_TRACE(settingTable[i].registryName);
         EXPECT_EQ(knobLeft(i), expectedLeft[i]);
     }
 }

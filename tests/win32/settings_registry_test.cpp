@@ -10,6 +10,9 @@
 
 namespace {
 
+// The names under which the values are stored, as a user sees them in the
+// registry and as earlier installs left them: they may never change.
+const char* const kStoredNames[SettingCount] = {"Red", "Green", "Blue", "XRes", "YRes", "Colour"};
 const std::int32_t kDefaults[SettingCount] = {150, 150, 150, 75, 75, 75};
 const std::int32_t kKnobOffsets[SettingCount] = {26, 45, 63, 32, 53, 103};
 
@@ -19,7 +22,7 @@ void poisonSettings() {
 
 void expectValues(const std::int32_t (&expected)[SettingCount]) {
     for (int i = 0; i < SettingCount; ++i) {
-        SCOPED_TRACE(settingRegistryName[i]);
+        SCOPED_TRACE(kStoredNames[i]);
         EXPECT_EQ(Settings[i].value, expected[i]);
         EXPECT_EQ(Settings[i].knobOffsetY, kKnobOffsets[i]);
     }
@@ -40,9 +43,9 @@ protected:
 TEST_F(SettingsRegistry, NoKeyGivesTheDefaultsAndCreatesNothing) {
     loadSettings();
     expectValues(kDefaults);
-    computeFractions();
+    const SettingFractions fraction = computeFractions(settingValues());
     const float expected[SettingCount] = {1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f};
-    for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(fraction[i], expected[i]) << settingRegistryName[i];
+    for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(fraction[i], expected[i]) << kStoredNames[i];
     EXPECT_FALSE(settingsKeyExists());
 }
 
@@ -54,12 +57,26 @@ TEST_F(SettingsRegistry, SomeValuesStoredTheOthersTakeTheirDefaults) {
     expectValues({150, 10, 150, 75, 140, 75});
 }
 
+// Values stored under each name, by an earlier save or by hand, come back to
+// that setting and no other; what a save writes, a load reads back.
+TEST_F(SettingsRegistry, EachStoredNameReachesItsOwnSetting) {
+    for (int i = 0; i < SettingCount; ++i) storeDword(kStoredNames[i], static_cast<DWORD>(10 * i + 1));
+    loadSettings();
+    expectValues({1, 11, 21, 31, 41, 51});
+    const std::int32_t saved[SettingCount] = {149, 0, 7, 150, 75, 2};
+    for (int i = 0; i < SettingCount; ++i) Settings[i].value = saved[i];
+    saveSettings();
+    poisonSettings();
+    loadSettings();
+    expectValues(saved);
+}
+
 TEST_F(SettingsRegistry, StoredZeroIsZeroNotTheDefault) {
-    for (const char* name : settingRegistryName) storeDword(name, 0);
+    for (const char* name : kStoredNames) storeDword(name, 0);
     loadSettings();
     expectValues({0, 0, 0, 0, 0, 0});
-    computeFractions();
-    for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(fraction[i], 0.0f) << settingRegistryName[i];
+    const SettingFractions fraction = computeFractions(settingValues());
+    for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(fraction[i], 0.0f) << kStoredNames[i];
 }
 
 TEST_F(SettingsRegistry, LoadingTwiceGivesTheSameTable) {
@@ -119,8 +136,8 @@ TEST_F(SettingsRegistry, SaveWritesAllSixAndLeavesOtherValuesAlone) {
     for (int i = 0; i < SettingCount; ++i) Settings[i] = {values[i], kKnobOffsets[i]};
     saveSettings();
     for (int i = 0; i < SettingCount; ++i) {
-        const StoredValue stored = readStored(settingRegistryName[i]);
-        EXPECT_TRUE(stored.isDword(static_cast<DWORD>(values[i]))) << settingRegistryName[i] << ": " << describe(stored);
+        const StoredValue stored = readStored(kStoredNames[i]);
+        EXPECT_TRUE(stored.isDword(static_cast<DWORD>(values[i]))) << kStoredNames[i] << ": " << describe(stored);
     }
     const StoredValue unrelated = readStored("Unrelated");
     ASSERT_TRUE(unrelated.exists);
@@ -133,8 +150,8 @@ TEST_F(SettingsRegistry, SaveCreatesTheKeyWithAllSixEvenIfNothingChanged) {
     loadSettings();
     saveSettings();
     for (int i = 0; i < SettingCount; ++i) {
-        const StoredValue stored = readStored(settingRegistryName[i]);
-        EXPECT_TRUE(stored.isDword(static_cast<DWORD>(kDefaults[i]))) << settingRegistryName[i] << ": " << describe(stored);
+        const StoredValue stored = readStored(kStoredNames[i]);
+        EXPECT_TRUE(stored.isDword(static_cast<DWORD>(kDefaults[i]))) << kStoredNames[i] << ": " << describe(stored);
     }
     poisonSettings();
     loadSettings();

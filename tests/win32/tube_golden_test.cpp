@@ -18,10 +18,8 @@
 #include "golden_files.h"
 #include "settings/settings.h"
 #include "tube/colour_field.h"
-#include "tube/tube.h"
 #include "tube/tube_digest.h"
-#include "tube/tube_geometry.h"
-#include "tube/twist.h"
+#include "tube/tube_state.h"
 
 namespace {
 
@@ -89,16 +87,19 @@ TimeStamp clockReading(std::int64_t milliseconds) {
                      static_cast<std::int32_t>(milliseconds % 1000) * 1000};
 }
 
+// Each run on a tube as a process starts with it (static, for its size).
+TubeState tube;
+
 void startRun(const GoldenRun& run) {
-    resetTubeState();
-    startTube(static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds), run.values);
+    std::memset(&tube, 0, sizeof tube);
+    startTubeState(tube, static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds), run.values);
 }
 
 // Advances the tube to the frame read `offset` ms after the start; returns its elapsedSeconds.
 float step(const GoldenRun& run, std::int64_t offset) {
     const float elapsed =
         secondsBetween(clockReading(run.startMilliseconds), clockReading(run.startMilliseconds + offset));
-    advanceTube(elapsed);
+    advanceTubeState(tube, elapsed);
     return elapsed;
 }
 
@@ -141,16 +142,16 @@ TEST(TubeGolden, EveryRecordedRunComputesTheSameBits) {
         int points = 0, rings = 0;
         ASSERT_EQ(std::sscanf(run.expected[0].c_str(), "tube points=%d rings=%d", &points, &rings), 2)
             << run.expected[0];
-        EXPECT_EQ(ringPoints, points);
-        EXPECT_EQ(ringCount, rings);
+        EXPECT_EQ(tube.ringPoints, points);
+        EXPECT_EQ(tube.ringCount, rings);
         float rates[6] = {};
         ASSERT_EQ(std::sscanf(run.expected[1].c_str(), "rates injection=%g,%g,%g relax=%g,%g,%g", &rates[0], &rates[1],
                               &rates[2], &rates[3], &rates[4], &rates[5]),
                   6)
             << run.expected[1];
         for (int k = 0; k < ColourComponentCount; ++k) {
-            EXPECT_EQ(bitsOf(injectionRate[k]), bitsOf(rates[k])) << "injection rate " << k;
-            EXPECT_EQ(bitsOf(relaxRate[k]), bitsOf(rates[3 + k])) << "relaxation rate " << k;
+            EXPECT_EQ(bitsOf(tube.injectionRate[k]), bitsOf(rates[k])) << "injection rate " << k;
+            EXPECT_EQ(bitsOf(tube.relaxRate[k]), bitsOf(rates[3 + k])) << "relaxation rate " << k;
         }
         for (std::size_t k = 0; k < run.frameOffsets.size(); ++k) {
             const int number = static_cast<int>(k + 1);
@@ -159,9 +160,9 @@ TEST(TubeGolden, EveryRecordedRunComputesTheSameBits) {
             const float elapsed = step(run, run.frameOffsets[k]);
             SCOPED_TRACE(run.expected[k + 2]);
             EXPECT_EQ(bitsOf(elapsed), bitsOf(recorded.elapsed));
-            EXPECT_EQ(bitsOf(twistPhase), bitsOf(recorded.phase));
-            EXPECT_EQ(hex(ringCentresDigest()), hex(recorded.centres));
-            EXPECT_EQ(hex(frontPlanesDigest()), hex(recorded.field));
+            EXPECT_EQ(bitsOf(tube.twistPhase), bitsOf(recorded.phase));
+            EXPECT_EQ(hex(ringCentresDigest(tube)), hex(recorded.centres));
+            EXPECT_EQ(hex(frontPlanesDigest(tube)), hex(recorded.field));
             if (testing::Test::HasFailure()) return;  // the frames after the first wrong one tell nothing new
         }
     }

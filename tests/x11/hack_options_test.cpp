@@ -115,7 +115,7 @@ TEST(HackOptions, HelpInEitherForm) {
 
 TEST(HackOptions, DefaultsAreTheCoreDefaults) {
     for (int k = 0; k < SettingCount; ++k) {
-        EXPECT_EQ(numberOptions[k].defaultValue, defaultValue[k]) << numberOptions[k].name;
+        EXPECT_EQ(numberOptions[k].defaultValue, settingTable[k].defaultValue) << numberOptions[k].name;
         EXPECT_EQ(numberOptions[k].low, 0);
         EXPECT_EQ(numberOptions[k].high, kSliderMax);
     }

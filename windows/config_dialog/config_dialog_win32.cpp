@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kDialogWidth = 500;
-constexpr int kDialogHeight = 294;
-constexpr int kCornerEllipse = 46;  // width and height of the region's corner ellipse
 constexpr UINT_PTR kRedrawTimer = 1;
 constexpr UINT kRedrawPeriodMs = 100;
 
@@ -56,9 +53,9 @@ void fitWindowToFace(HWND dialog) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoA(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    MoveWindow(dialog, work.left + (work.right - work.left - kDialogWidth) / 2,
-               work.top + (work.bottom - work.top - kDialogHeight) / 2, kDialogWidth, kDialogHeight, FALSE);
-    HRGN outline = CreateRoundRectRgn(0, 0, kDialogWidth + 1, kDialogHeight, kCornerEllipse, kCornerEllipse);
+    MoveWindow(dialog, work.left + (work.right - work.left - kFaceWidth) / 2,
+               work.top + (work.bottom - work.top - kFaceHeight) / 2, kFaceWidth, kFaceHeight, FALSE);
+    HRGN outline = CreateRoundRectRgn(0, 0, kFaceWidth + 1, kFaceHeight, kCornerEllipse, kCornerEllipse);
     if (outline) SetWindowRgn(dialog, outline, TRUE);
 }
 

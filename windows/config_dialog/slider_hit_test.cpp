@@ -7,7 +7,7 @@ bool hitTestSliders(int x, int y) {
     for (int i = 0; i < SettingCount; ++i) {
         if (rectContains(dialogArea[i], x, y)) {
             Settings[i].value = x - dialogArea[i].left;
-            Settings[i].knobOffsetY = knobOffsetYConstant[i];
+            Settings[i].knobOffsetY = settingTable[i].knobOffsetY;
             return true;
         }
     }

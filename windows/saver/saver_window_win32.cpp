@@ -53,9 +53,7 @@ void createSaver(HWND window) {
     loadBanner(saver.dc, GetModuleHandleA(nullptr));
     loadSettings();
     readClock(&saver.startTime);  // after the settings are read
-    SliderValues values;
-    for (int k = 0; k < SettingCount; ++k) values[k] = Settings[k].value;
-    startTube(static_cast<std::uint32_t>(saver.startTime.seconds), values);
+    startTube(static_cast<std::uint32_t>(saver.startTime.seconds), settingValues());
 }
 
 void destroySaver() {

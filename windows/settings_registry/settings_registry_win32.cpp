@@ -17,8 +17,8 @@ std::int32_t readSetting(HKEY key, int entry) {
     DWORD type = REG_NONE;
     DWORD size = sizeof bytes;
     const bool succeeded =
-        key && RegQueryValueExA(key, settingRegistryName[entry], nullptr, &type, bytes, &size) == ERROR_SUCCESS;
-    return settingFromQuery(succeeded, type, size, bytes, defaultValue[entry]);
+        key && RegQueryValueExA(key, settingTable[entry].registryName, nullptr, &type, bytes, &size) == ERROR_SUCCESS;
+    return settingFromQuery(succeeded, type, size, bytes, settingTable[entry].defaultValue);
 }
 
 // Shows the system's text for the last-error code in an ownerless box.
@@ -33,7 +33,7 @@ void reportLastError() {
 }  // namespace
 
 void loadSettings() {
-    for (int i = 0; i < SettingCount; ++i) Settings[i].knobOffsetY = knobOffsetYConstant[i];
+    for (int i = 0; i < SettingCount; ++i) Settings[i].knobOffsetY = settingTable[i].knobOffsetY;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) key = nullptr;
     for (int i = 0; i < SettingCount; ++i) Settings[i].value = readSetting(key, i);
@@ -54,7 +54,7 @@ void saveSettings() {
     }
     for (int i = 0; i < SettingCount; ++i) {
         const DWORD bits = static_cast<DWORD>(Settings[i].value);
-        RegSetValueExA(key, settingRegistryName[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bits), sizeof bits);
+        RegSetValueExA(key, settingTable[i].registryName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bits), sizeof bits);
     }
     RegCloseKey(key);
 }

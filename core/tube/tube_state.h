@@ -1,0 +1,42 @@
+#pragma once
+// Everything the tube is: what startTube builds from the slider values and a
+// seed, and what every frame moves on. The shells' tube is one instance inside
+// tube.cpp that only the calls of tube.h change, and that everyone else reads
+// through tubeState(); tests and measurements build tubes of their own with the
+// same functions.
+#include <cstdint>
+
+#include "settings/settings.h"
+#include "tube/colour_field.h"
+#include "tube/point3.h"
+#include "tube/tube_geometry.h"
+
+struct TubeState {
+    SliderValues values;        // what the tube was started with
+    SettingFractions fraction;  // their fractions: the sizes, the colours' amounts and speeds
+
+    // The shape, set up once; only the centres' x and y change per frame.
+    int ringPoints;  // points per ring, 30..150
+    int ringCount;   // rings, 30..150
+    Point3 baseCircle[kBaseCircleSize];
+    Point3 ringCircle[kMaxRingPoints];
+    Point3 ringCentres[kMaxRings];  // depths from setup, x and y from each frame's twist
+
+    // The colours, stepped once per frame; kept when a new tube is started.
+    ColourField colourField;
+    float injectionRate[ColourComponentCount];
+    float relaxRate[ColourComponentCount];
+
+    // Whole degrees, -359..359, accumulated from frame to frame; kept when a new tube is started.
+    float twistPhase;
+};
+
+// The shells' tube, as startTube, advanceTube and drawTubeFrame left it.
+const TubeState& tubeState();
+
+// What startTube and advanceTube do to the shells' tube, done to `tube`.
+void startTubeState(TubeState& tube, std::uint32_t seed, const SliderValues& values);
+void advanceTubeState(TubeState& tube, float elapsedSeconds);
+
+// drawTube for `tube`: ringCount - 1 coloured triangle strips.
+void drawTubeState(const TubeState& tube);

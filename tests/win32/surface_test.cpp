@@ -269,46 +269,91 @@ TEST_F(SurfaceTest, AFailedStepShowsItsTextUnderTheCaptionAndReturnsNoHandle) {
     saverIsFullScreen = false;
 }
 
-TEST_F(SurfaceTest, FixedStateHasSmoothShadingDepthTestColourMaterialAndOneLight) {
-    ASSERT_NE(createSurface(0, 0, 100, 100, host), nullptr);
-    initGlState();
-    GLint value = 0;
-    glGetIntegerv(GL_SHADE_MODEL, &value);
-    EXPECT_EQ(value, GL_SMOOTH);
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    glGetIntegerv(GL_DEPTH_FUNC, &value);
-    EXPECT_EQ(value, GL_LEQUAL);
-    GLfloat depthClear = 0;
-    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClear);
-    EXPECT_EQ(depthClear, 1.0f);
-    GLfloat clear[4] = {1, 1, 1, 1};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    EXPECT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 0.0f);
-    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
-    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &value);
-    EXPECT_EQ(value, GL_FRONT_AND_BACK);
-    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &value);
-    EXPECT_EQ(value, GL_AMBIENT_AND_DIFFUSE);
-    glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &value);
-    EXPECT_EQ(value, GL_NICEST);
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
-    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+// What the fixed state shows, read back from a small surface drawn with the
+// tube's own state and projection: the eye at the origin looks down -z.
+struct Rgb {
+    int r, g, b;
+};
 
-    const struct {
-        GLenum parameter;
-        GLfloat value[4];
-    } light[] = {{GL_AMBIENT, {0, 0, 0, 0}},
-                 {GL_DIFFUSE, {1, 1, 1, 1}},
-                 {GL_SPECULAR, {0.3f, 0.3f, 0.3f, 1}},
-                 {GL_POSITION, {0, 0, 50, 1}}};
-    for (const auto& row : light) {
-        SCOPED_TRACE(testing::Message() << "light parameter 0x" << std::hex << row.parameter);
-        GLfloat got[4] = {-9, -9, -9, -9};
-        glGetLightfv(GL_LIGHT0, row.parameter, got);
-        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(got[i], row.value[i]) << "component " << i;
+Rgb pixelAt(int x, int y) {
+    unsigned char rgb[3] = {};
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+// A square facing the eye at depth `z`, `half` wide each way, shaded from the
+// colour of its left edge to that of its right edge, with no normal of its own,
+// as the tube sends its walls.
+void drawSquare(float z, float half, const float (&left)[3], const float (&right)[3]) {
+    glBegin(GL_TRIANGLE_STRIP);
+    glColor4f(left[0], left[1], left[2], 1.0f);
+    glVertex3f(-half, -half, z);
+    glVertex3f(-half, half, z);
+    glColor4f(right[0], right[1], right[2], 1.0f);
+    glVertex3f(half, -half, z);
+    glVertex3f(half, half, z);
+    glEnd();
+}
+
+class FixedStatePicture : public SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        ASSERT_NE(createSurface(0, 0, kSize, kSize, host), nullptr);
+        initGlState();
+        setProjection(kSize, kSize);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    static constexpr int kSize = 100;
+    static constexpr int kMiddle = kSize / 2;
+};
+
+TEST_F(FixedStatePicture, AVertexColourFacingTheEyeIsLitByTheLightBehindIt) {
+    const float colour[3] = {0.5f, 0.25f, 0.0f};
+    drawSquare(-5.0f, 1.0f, colour, colour);
+    // The colour is both the ambient and the diffuse reflectance: 0.2 of it from
+    // the scene's ambient light, all of it from the light on the axis, which the
+    // square faces: 1.2 x (0.5, 0.25, 0).
+    const Rgb lit = pixelAt(kMiddle, kMiddle);
+    EXPECT_NEAR(lit.r, 153, 3);
+    EXPECT_NEAR(lit.g, 77, 3);
+    EXPECT_EQ(lit.b, 0);
+    // Around it, only the black of the clear.
+    const Rgb corner = pixelAt(2, 2);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FixedStatePicture, NearerWallsHideFartherOnesAndTheLaterOfEqualDepthShows) {
+    const float red[3] = {1, 0, 0}, green[3] = {0, 1, 0}, blue[3] = {0, 0, 1};
+    drawSquare(-5.0f, 1.0f, red, red);
+    drawSquare(-20.0f, 8.0f, green, green);  // behind, and larger: it shows only around the red square
+    EXPECT_GT(pixelAt(kMiddle, kMiddle).r, 200);
+    EXPECT_EQ(pixelAt(kMiddle, kMiddle).g, 0);
+    EXPECT_GT(pixelAt(10, kMiddle).g, 200);
+    drawSquare(-5.0f, 1.0f, blue, blue);  // the same depth again, as neighbouring strips meet
+    EXPECT_EQ(pixelAt(kMiddle, kMiddle).r, 0);
+    EXPECT_GT(pixelAt(kMiddle, kMiddle).b, 200);
+}
+
+TEST_F(FixedStatePicture, ColoursBlendSmoothlyAcrossAWall) {
+    const float red[3] = {1, 0, 0}, blue[3] = {0, 0, 1};
+    drawSquare(-5.0f, 2.0f, red, blue);
+    // Across the square's middle row red falls and blue rises step by step.
+    int previousRed = 256, previousBlue = -1, shades = 0;
+    for (int x = 30; x <= 70; ++x) {
+        const Rgb pixel = pixelAt(x, kMiddle);
+        SCOPED_TRACE(testing::Message() << "x " << x);
+        EXPECT_LE(pixel.r, previousRed);
+        EXPECT_GE(pixel.b, previousBlue);
+        shades += pixel.r != previousRed;
+        previousRed = pixel.r;
+        previousBlue = pixel.b;
+    }
+    EXPECT_GT(shades, 20);
+    const Rgb middle = pixelAt(kMiddle, kMiddle);
+    EXPECT_GT(middle.r, 60);
+    EXPECT_GT(middle.b, 60);
 }
 
 void expectPerspective(int width, int height) {

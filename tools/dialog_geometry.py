@@ -2,6 +2,9 @@
 client area, which the face fills from (0, 0). The slider code, the window
 region and the hot spots rely on these numbers; the art generator draws to
 them, the art check and the end-to-end dialog checks read the pictures by them.
+The dialog's own numbers live in C++ (the settings' table in core/settings and
+windows/config_dialog/dialog_layout): tests/art/check_geometry.py fails when
+these differ from them.
 """
 
 FACE_WIDTH, FACE_HEIGHT = 500, 294

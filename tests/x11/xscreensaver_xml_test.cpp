@@ -1,6 +1,6 @@
 // faldune.xml, which the XScreenSaver settings GUI reads, agrees with the option
-// table: a slider left at its default is left off the command line, so each
-// default must be the program's own.
+// table, and through it with the settings' table: a slider left at its default
+// is left off the command line, so each default must be the program's own.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,6 +47,7 @@ TEST(XScreenSaverXml, SlidersMatchTheOptionTable) {
         EXPECT_EQ(attribute(element, "low"), std::to_string(option.low));
         EXPECT_EQ(attribute(element, "high"), std::to_string(option.high));
         EXPECT_EQ(attribute(element, "default"), std::to_string(option.defaultValue));
+        EXPECT_NE(attribute(element, "_label"), "<missing>") << "the GUI would show the slider unnamed";
     }
 }
 

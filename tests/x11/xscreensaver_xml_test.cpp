@@ -53,7 +53,8 @@ TEST(XScreenSaverXml, SlidersMatchTheOptionTable) {
 
 TEST(XScreenSaverXml, NamesTheProgramAndItsFlags) {
     const std::string xml = readFile(FALDUNE_SOURCE_DIR "/x11/faldune.xml");
-    EXPECT_NE(xml.find("<screensaver name=\"faldune\""), std::string::npos);
+    // The GUI lists the hack under the product's name, as the build has it.
+    EXPECT_NE(xml.find("<screensaver name=\"faldune\" _label=\"" FALDUNE_PRODUCT "\""), std::string::npos);
     const std::regex flag("arg-set=\"([^\"]*)\"");
     int flags = 0;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), flag); it != std::sregex_iterator(); ++it) {

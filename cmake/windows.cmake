@@ -26,7 +26,8 @@ set_target_properties(faldune PROPERTIES SUFFIX ".scr")
 # embed changes, for the program and for the Win32 tests alike.
 file(GLOB FALDUNE_RESOURCE_INPUTS CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/windows/resources/*.bmp" "${CMAKE_SOURCE_DIR}/windows/resources/*.ico" "${CMAKE_SOURCE_DIR}/windows/resources/*.h")
-list(APPEND FALDUNE_RESOURCE_INPUTS "${FALDUNE_GENERATED_DIR}/faldune_version.h" "${FALDUNE_GENERATED_DIR}/faldune_product.h")
+list(APPEND FALDUNE_RESOURCE_INPUTS
+    "${FALDUNE_GENERATED_DIR}/faldune_version.h" "${FALDUNE_GENERATED_DIR}/faldune_product.h")
 
 if(FALDUNE_WIN32_TESTS)
     add_subdirectory(tests/win32)

@@ -54,7 +54,8 @@ void saveSettings() {
     }
     for (int i = 0; i < SettingCount; ++i) {
         const DWORD bits = static_cast<DWORD>(Settings[i].value);
-        RegSetValueExA(key, settingTable[i].registryName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bits), sizeof bits);
+        const BYTE* data = reinterpret_cast<const BYTE*>(&bits);
+        RegSetValueExA(key, settingTable[i].registryName, 0, REG_DWORD, data, sizeof bits);
     }
     RegCloseKey(key);
 }

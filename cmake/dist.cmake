@@ -18,9 +18,8 @@ configure_file("${CMAKE_SOURCE_DIR}/windows/installer/README.txt.in" "${FALDUNE_
 
 add_custom_command(OUTPUT "${FALDUNE_SETUP}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${FALDUNE_DIST_DIR}"
-    COMMAND "${MAKENSIS}" -V2 -NOCD "-DVERSION=${FALDUNE_VERSION_3}" "-DPRODUCT=${FALDUNE_PRODUCT}"
-            "-DPUBLISHER=${FALDUNE_VENDOR}" "-DVENDOR_KEY=${FALDUNE_VENDOR_KEY}"
-            "-DSETTINGS_KEY=${FALDUNE_SETTINGS_KEY}" "-DSAVER_FILE=$<TARGET_FILE:faldune>"
+    COMMAND "${MAKENSIS}" -V2 -NOCD "-DVERSION=${FALDUNE_VERSION_3}" ${FALDUNE_NSIS_DEFINES}
+            "-DSAVER_FILE=$<TARGET_FILE:faldune>"
             "-DICON_FILE=${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico" "-DOUT_FILE=${FALDUNE_SETUP}"
             "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi"
     # The generated header changes whenever the names and keys handed over here do.

@@ -98,7 +98,8 @@ row_noactivate() {
 row_upgrade() {
     # An older release whose saver file is a stand-in, so the replacement shows.
     local older="$FALDUNE_RUN_DIR/older-setup-$BASHPID.exe"
-    makensis -V1 -NOCD -DVERSION=0.9.0 "-DSAVER_FILE=$FALDUNE_SOURCE_DIR/windows/installer/README.txt.in" \
+    makensis -V1 -NOCD -DVERSION=0.9.0 "${FALDUNE_NSIS_DEFINES[@]}" \
+        "-DSAVER_FILE=$FALDUNE_SOURCE_DIR/windows/installer/README.txt.in" \
         "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$older" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" || { fail "could not build the older setup"; return; }
     install "$older" || fail "the older setup failed"

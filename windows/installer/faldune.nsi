@@ -14,6 +14,9 @@
 !include FileFunc.nsh
 !include x64.nsh
 
+!ifndef PRODUCT | PUBLISHER | VENDOR_KEY | SETTINGS_KEY
+    !error "give the product's names and keys as the build does (cmake/dist.cmake)"
+!endif
 !define SAVER_NAME "faldune.scr"
 !define UNINSTALLER_NAME "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"

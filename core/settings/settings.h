@@ -39,7 +39,7 @@ struct SettingEntry {
     std::int32_t knobOffsetY;  // always its entry's settingTable knobOffsetY once loaded or hit
 };
 
-// The values the Windows shell loads, edits in the dialog and saves.
+// The values that a settings store loads and saves and a settings dialog edits.
 extern SettingEntry Settings[SettingCount];
 
 // The values of Settings, in their order.

@@ -2,8 +2,11 @@
 
 #include <GL/glx.h>
 #include <cstdio>
+#include <vector>
 
 #include "tube/gl_state.h"
+#include "tube/tube.h"
+#include "x11/gl_visual_choice.h"
 
 namespace {
 
@@ -14,52 +17,36 @@ struct SurfaceState {
 };
 SurfaceState surface;
 
-bool infoDrawsGl(Display* display, XVisualInfo* info) {
-    int useGl = 0, rgba = 0, doubleBuffer = 0, depthBits = 0;
-    return glXGetConfig(display, info, GLX_USE_GL, &useGl) == 0 && useGl &&
-           glXGetConfig(display, info, GLX_RGBA, &rgba) == 0 && rgba &&
-           glXGetConfig(display, info, GLX_DOUBLEBUFFER, &doubleBuffer) == 0 && doubleBuffer &&
-           glXGetConfig(display, info, GLX_DEPTH_SIZE, &depthBits) == 0 && depthBits > 0;
+int glxValue(Display* display, XVisualInfo* info, int attribute) {
+    int value = 0;
+    return glXGetConfig(display, info, attribute, &value) == 0 ? value : 0;  // 0 where GLX lacks the attribute
+}
+
+GlVisualTraits readTraits(Display* display, XVisualInfo* info) {
+    GlVisualTraits traits = {};
+    traits.id = info->visualid;
+    traits.visualClass = info->c_class;
+    traits.depth = info->depth;
+    traits.drawsGl = glxValue(display, info, GLX_USE_GL) && glxValue(display, info, GLX_RGBA) &&
+                     glxValue(display, info, GLX_DOUBLEBUFFER) && glxValue(display, info, GLX_LEVEL) == 0;
+    traits.depthBits = glxValue(display, info, GLX_DEPTH_SIZE);
+    traits.stencilBits = glxValue(display, info, GLX_STENCIL_SIZE);
+    traits.accumBits = glxValue(display, info, GLX_ACCUM_RED_SIZE) + glxValue(display, info, GLX_ACCUM_GREEN_SIZE) +
+                       glxValue(display, info, GLX_ACCUM_BLUE_SIZE) + glxValue(display, info, GLX_ACCUM_ALPHA_SIZE);
+    traits.samples = glxValue(display, info, GLX_SAMPLES);
+    return traits;
 }
 
 }  // namespace
-
-bool visualDrawsGl(Display* display, int screen, Visual* visual) {
-    XVisualInfo wanted = {};
-    wanted.visualid = XVisualIDFromVisual(visual);
-    wanted.screen = screen;
-    int count = 0;
-    XVisualInfo* found = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
-    const bool draws = found && count > 0 && infoDrawsGl(display, found);
-    if (found) XFree(found);
-    return draws;
-}
 
 bool chooseGlVisual(Display* display, int screen, Visual* preferred, XVisualInfo* chosen) {
     XVisualInfo wanted = {};
     wanted.screen = screen;
     int count = 0;
     XVisualInfo* all = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
-    const VisualID preferredId = XVisualIDFromVisual(preferred);
-    int preferredClass = -1, preferredDepth = -1;
-    for (int i = 0; i < count; ++i)
-        if (all[i].visualid == preferredId) {
-            preferredClass = all[i].c_class;
-            preferredDepth = all[i].depth;
-        }
-    // Score: the preferred visual itself, then one of its class and depth, then any.
-    int best = -1, bestScore = -1;
-    for (int i = 0; i < count; ++i) {
-        if (!infoDrawsGl(display, &all[i])) continue;
-        const int score = all[i].visualid == preferredId                                         ? 3
-                          : all[i].c_class == preferredClass && all[i].depth == preferredDepth ? 2
-                          : all[i].depth == preferredDepth                                       ? 1
-                                                                                                 : 0;
-        if (score > bestScore) {
-            best = i;
-            bestScore = score;
-        }
-    }
+    std::vector<GlVisualTraits> traits;
+    for (int i = 0; i < count; ++i) traits.push_back(readTraits(display, &all[i]));
+    const int best = chooseGlVisualIndex(traits.data(), count, XVisualIDFromVisual(preferred));
     if (best >= 0) *chosen = all[best];
     if (all) XFree(all);
     return best >= 0;
@@ -95,6 +82,7 @@ bool createGlSurface(Display* display, int screen, Window saverWindow, Visual* s
     }
     initGlState();
     setProjection(width, height);
+    setFrameClearsStencil(glxValue(display, &info, GLX_STENCIL_SIZE) > 0);
     return true;
 }
 

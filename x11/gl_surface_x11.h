@@ -4,15 +4,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-// Whether windows of `visual` can hold a double-buffered RGBA GLX surface with a depth buffer.
-bool visualDrawsGl(Display* display, int screen, Visual* visual);
-
-// A visual that draws GL, as like `preferred` (class and depth) as the screen
-// offers; `preferred` itself when it draws GL. False if the screen has none.
+// A visual that draws GL with a depth buffer and without the buffers the tube
+// never uses, as like `preferred` (class and depth) as the screen offers
+// (gl_visual_choice.h says in what order). False if the screen has none.
 bool chooseGlVisual(Display* display, int screen, Visual* preferred, XVisualInfo* chosen);
 
 // Makes the surface inside `saverWindow` (whose visual is `saverVisual`) with
-// the given size, and a context current on it. Prints what failed and returns false.
+// the given size, and a context current on it; a stencil buffer that came with
+// the visual is cleared with the depth. Prints what failed and returns false.
 bool createGlSurface(Display* display, int screen, Window saverWindow, Visual* saverVisual, int width, int height);
 
 // Follows a new size of the saver window: the surface and the projection.

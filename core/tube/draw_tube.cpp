@@ -6,6 +6,8 @@
 #include "tube/tube_state.h"
 
 namespace {
+GLbitfield frameClearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+
 // Ring point `point` of ring `ring`: colour from row point, column ring; depth negated
 // so that ring 0 lies farthest away.
 inline void emitVertex(const TubeState& tube, int ring, int point) {
@@ -18,8 +20,12 @@ inline void emitVertex(const TubeState& tube, int ring, int point) {
 }
 }  // namespace
 
+void setFrameClearsStencil(bool clears) {
+    frameClearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (clears ? GL_STENCIL_BUFFER_BIT : 0);
+}
+
 void drawTubeFrame(float elapsedSeconds) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(frameClearMask);
     glPushMatrix();
     advanceTube(elapsedSeconds);
     drawTube();

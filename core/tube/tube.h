@@ -22,5 +22,11 @@ void advanceTube(float elapsedSeconds);
 // advances and draws the tube inside a push and pop of the model-view matrix.
 void drawTubeFrame(float elapsedSeconds);
 
+// Whether drawTubeFrame's clear takes the stencil buffer too (default: no). A
+// shell whose surface came with a stencil buffer sets it: a combined
+// depth-stencil buffer then clears in one write, where clearing only its depth
+// part reads, masks and writes back every pixel.
+void setFrameClearsStencil(bool clears);
+
 // The tube as ringCount - 1 coloured triangle strips, as the latest frame left it.
 void drawTube();

@@ -140,3 +140,19 @@ TEST(DrawTube, FrameClearsThenStepsAndTwistsBeforeDrawing) {
     expectCall(glRecorderCount() - 1, GlOp::PopMatrix);
     expectStripsOf(tube, 2);
 }
+
+TEST(DrawTube, FrameClearsTheStencilOnlyWhenTheShellSaysItsSurfaceHasOne) {
+    const unsigned colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    const struct {
+        bool clearsStencil;
+        unsigned mask;
+    } cases[] = {{true, colourAndDepth | GL_STENCIL_BUFFER_BIT}, {false, colourAndDepth}};
+    startFreshTube(1, {150, 150, 150, 0, 0, 75});
+    for (const auto& c : cases) {
+        setFrameClearsStencil(c.clearsStencil);
+        glRecorderReset();
+        drawTubeFrame(0.0f);
+        expectCall(0, GlOp::Clear);
+        EXPECT_EQ(glRecorderCall(0).mode, c.mask) << "stencil " << c.clearsStencil;
+    }
+}

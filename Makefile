@@ -15,12 +15,10 @@ run:
 run-wine:
 	scripts/run-wine.sh $(MODE)
 
-# Builds the Debian package of the X11 front end into build/native/packages/.
+# Builds the Debian package of the X11 front end (debian/, dpkg-buildpackage) into
+# build/deb/faldune_VERSION_ARCH.deb, with its -dbgsym package beside it.
 deb:
-	scripts/install-deps.sh
-	scripts/configure.sh native
-	cmake --build --preset native -j --target faldune
-	cd build/native && cpack -B packages
+	scripts/deb.sh
 
 # Builds the native build and runs the Google Benchmark suite.
 bench:

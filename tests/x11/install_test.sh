@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install and the Debian package put each file where XScreenSaver and
-# the desktop look for it.
+# cmake --install puts each file where XScreenSaver and the desktop look for it
+# (package_test.sh checks that the Debian package holds the same).
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 build="${FALDUNE_BUILD_DIR:?}"
 expected=(/usr/libexec/xscreensaver/faldune /usr/share/xscreensaver/config/faldune.xml
@@ -20,15 +20,4 @@ if command -v groff >/dev/null; then
     expect_eq "the man page renders without warnings" "" "$(groff -man -ww -z "$X11_RUN_DIR/root/usr/share/man/man6/faldune.6" 2>&1)"
 fi
 
-cpack --config "$build/CPackConfig.cmake" -B "$X11_RUN_DIR/deb" >"$X11_RUN_DIR/cpack.log" 2>&1
-expect_eq "cpack makes the Debian package" 0 "$?"
-deb=$(ls "$X11_RUN_DIR"/deb/*.deb 2>/dev/null | head -1)
-expect_true "a .deb file ($deb)" test -s "$deb"
-if [ -s "$deb" ]; then
-    contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
-    for path in "${expected[@]}"; do expect_true "the package holds $path" grep -qx "$path" <<<"$contents"; done
-    expect_eq "package name" faldune "$(dpkg-deb -f "$deb" Package)"
-    expect_true "depends on the X and GL libraries ($(dpkg-deb -f "$deb" Depends))" \
-        eval "dpkg-deb -f '$deb' Depends | grep -q libx11 && dpkg-deb -f '$deb' Depends | grep -q libglu"
-fi
 finish

@@ -13,37 +13,45 @@ if(NOT MAKENSIS)
     return()
 endif()
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+include("${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake")
+
 configure_file("${CMAKE_SOURCE_DIR}/windows/installer/README.txt.in" "${FALDUNE_ZIP_STAGING}/README.txt"
     NEWLINE_STYLE CRLF)
 
+# NSIS stores each file's modification time in the setup: the saver goes in
+# as a copy carrying the commit's time.
+set(FALDUNE_SETUP_STAGING "${CMAKE_BINARY_DIR}/dist-setup")
 add_custom_command(OUTPUT "${FALDUNE_SETUP}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${FALDUNE_DIST_DIR}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${FALDUNE_DIST_DIR}" "${FALDUNE_SETUP_STAGING}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:faldune>" "${FALDUNE_SETUP_STAGING}/faldune.scr"
+    COMMAND touch -d "@${FALDUNE_SOURCE_DATE_EPOCH}" "${FALDUNE_SETUP_STAGING}/faldune.scr"
     COMMAND "${MAKENSIS}" -V2 -NOCD "-DVERSION=${FALDUNE_VERSION_3}" ${FALDUNE_NSIS_DEFINES}
-            "-DSAVER_FILE=$<TARGET_FILE:faldune>"
+            "-DSAVER_FILE=${FALDUNE_SETUP_STAGING}/faldune.scr"
             "-DICON_FILE=${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico" "-DOUT_FILE=${FALDUNE_SETUP}"
             "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi"
     # The generated header changes whenever the names and keys handed over here do.
     DEPENDS faldune "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi" "${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico"
-            "${FALDUNE_GENERATED_DIR}/faldune_product.h"
+            "${FALDUNE_GENERATED_DIR}/faldune_product.h" "${FALDUNE_SOURCE_DATE_EPOCH_FILE}"
     COMMENT "Building the setup ${FALDUNE_SETUP}"
     VERBATIM)
 
+# The zip's entries in a fixed order, with the commit's time and no owner or
+# disk times.
 add_custom_command(OUTPUT "${FALDUNE_ZIP}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${FALDUNE_DIST_DIR}"
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:faldune>" "${FALDUNE_ZIP_STAGING}/faldune.scr"
-    COMMAND "${CMAKE_COMMAND}" -E chdir "${FALDUNE_ZIP_STAGING}"
-            "${CMAKE_COMMAND}" -E tar cf "${FALDUNE_ZIP}" --format=zip faldune.scr README.txt
-    DEPENDS faldune "${FALDUNE_ZIP_STAGING}/README.txt"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/windows/installer/write_zip.py" "${FALDUNE_ZIP}"
+            --mtime "${FALDUNE_SOURCE_DATE_EPOCH}" "${FALDUNE_ZIP_STAGING}/faldune.scr" "${FALDUNE_ZIP_STAGING}/README.txt"
+    DEPENDS faldune "${FALDUNE_ZIP_STAGING}/README.txt" "${CMAKE_SOURCE_DIR}/windows/installer/write_zip.py"
+            "${FALDUNE_SOURCE_DATE_EPOCH_FILE}"
     COMMENT "Building the archive ${FALDUNE_ZIP}"
     VERBATIM)
 
 add_custom_target(faldune_dist ALL DEPENDS "${FALDUNE_SETUP}" "${FALDUNE_ZIP}")
 
 # The downloads' manifest and versions, read from the files themselves.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
-    add_test(NAME dist.versions_and_manifest
-        COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py" "${FALDUNE_VERSION_3}"
-                "${FALDUNE_VENDOR}" "${FALDUNE_PRODUCT}" "${FALDUNE_SETTINGS_KEY}"
-                "$<TARGET_FILE:faldune>" "${FALDUNE_SETUP}" "${FALDUNE_ZIP}")
-endif()
+add_test(NAME dist.versions_and_manifest
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/dist/check_dist.py" "${FALDUNE_VERSION_3}"
+            "${FALDUNE_VENDOR}" "${FALDUNE_PRODUCT}" "${FALDUNE_SETTINGS_KEY}"
+            "$<TARGET_FILE:faldune>" "${FALDUNE_SETUP}" "${FALDUNE_ZIP}")

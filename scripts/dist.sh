@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# make dist: builds faldune.scr (the windows preset, build/win), then
-# build/dist/faldune-setup.exe (NSIS) and build/dist/faldune-VERSION.zip
-# (faldune.scr and a read-me).
+# make dist: builds faldune.scr (the windows preset, build/win; stripped, its
+# debug information in build/win/faldune.scr.debug), then
+# build/dist/faldune-setup.exe (NSIS), build/dist/faldune-VERSION.zip
+# (faldune.scr and a read-me) and build/dist/SHA256SUMS of the two.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -12,4 +13,6 @@ version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' build/win/gene
 rm -rf build/dist
 mkdir -p build/dist
 cp build/win/dist/faldune-setup.exe "build/win/dist/faldune-$version.zip" build/dist/
+(cd build/dist && sha256sum faldune-setup.exe "faldune-$version.zip" >SHA256SUMS)
 ls -l build/dist
+cat build/dist/SHA256SUMS

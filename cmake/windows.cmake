@@ -15,8 +15,8 @@ set(FALDUNE_WIN32_LINK_OPTIONS
     -Wl,--no-insert-timestamp)
 
 # Source paths in the debug information and in __FILE__ relative to the
-# checkout, wherever it lies.
-add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
+# checkout, wherever it lies, in every target of ours.
+target_compile_options(faldune_flags INTERFACE "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
 
 set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/windows/resources/faldune.rc")
 # The version resource takes the project's version, vendor and product from the

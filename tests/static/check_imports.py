@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Checks that a Windows program imports only functions that Windows XP SP3 has.
 
-    check_imports.py OBJDUMP PROGRAM ALLOWED_LIST
+    check_imports.py OBJDUMP PROGRAM IMPORT_LIST
 
-Reads PROGRAM's import table with `OBJDUMP -p` and compares every imported
-function, per DLL, with ALLOWED_LIST (tests/static/xp_imports.txt). Fails,
-naming each one, for an import the list lacks, for an import by ordinal and
-for a list entry whose documented minimum Windows is later than XP SP3.
+Reads PROGRAM's import table with `OBJDUMP -p` and compares it, per DLL, with
+IMPORT_LIST (tests/static/xp_imports.txt), which must be its exact record.
+Fails, naming each one, for an import the list lacks, for a list entry that
+nothing imports, for an import by ordinal and for a list entry whose
+documented minimum Windows is later than XP SP3.
 """
 import re
 import subprocess
@@ -71,11 +72,16 @@ def main():
         elif function not in allowed.get(dll.lower(), {}):
             problems.append(f"{program}: imports {dll} {function}, which {list_path} does not allow "
                             "(check its documented minimum Windows before adding it)")
+    imported = {(dll.lower(), function) for dll, function, _ in imports}
+    for dll, functions in sorted(allowed.items()):
+        for function in sorted(functions):
+            if (dll, function) not in imported:
+                problems.append(f"{list_path}: [{dll}] {function} is imported by nothing: remove it")
     for problem in problems:
         print(problem)
     if problems:
         return 1
-    print(f"{program}: all {len(imports)} imports are in {list_path}")
+    print(f"{program}: its {len(imports)} imports are exactly those of {list_path}")
     return 0
 
 

@@ -81,8 +81,8 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             if (!windowIdGiven) options.target = DrawTarget::OwnWindow;
             continue;
         }
-        if (is("fps")) {
-            options.showFps = true;
+        if (is("fps") || is("no-fps")) {  // the last one given counts
+            options.showFps = is("fps");
             continue;
         }
         if (is("install")) {
@@ -136,7 +136,7 @@ std::string hackUsage(const char* programName) {
         "  --display NAME        the X display (default $DISPLAY)\n"
         "  --delay MICROSECONDS  time from one frame's start to the next's (default " +
         std::to_string(kDefaultDelayMicroseconds) + "; 0: no cap)\n"
-        "  --fps                 show the frame rate in the band\n"
+        "  --fps, --no-fps       show the frame rate in the band, or not (the default)\n"
         "  --install --visual V  accepted for XScreenSaver; the GL visual is chosen by capability\n";
     for (int k = 0; k < SettingCount; ++k) {
         const NumberOption& option = numberOptions[k];
@@ -146,7 +146,16 @@ std::string hackUsage(const char* programName) {
                 std::to_string(option.high) + " (default " + std::to_string(option.defaultValue) + ")\n";
     }
     text +=
-        "  --record FRAMES       print the animation's digests of the first FRAMES frames shown, then end\n"
+        "  --record FRAMES       print the animation's state for the first FRAMES frames shown, then end:\n"
+        "                          tube points=P rings=N  points per ring, rings along the tube\n"
+        "                          rates injection=R,G,B relax=R,G,B  how fast each colour's inflow\n"
+        "                            and blurring divisor swing\n"
+        "                          frame F t=T phase=D centres=HEX field=HEX  one per frame: its number,\n"
+        "                            its seconds since the start, the twist in degrees, and 64-bit\n"
+        "                            FNV-1a digests of the ring centres and of the colour planes\n"
+        "                          replay: --start S.MMM --values R,G,B,X,Y,C --frame-ms A,B,...  the\n"
+        "                            start clock reading, the six settings and each frame's time in ms,\n"
+        "                            from which the same lines are computed again\n"
         "  --help                this text\n"
         "Options take one dash or two.\n";
     return text;

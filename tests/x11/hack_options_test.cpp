@@ -73,6 +73,18 @@ TEST(HackOptions, StockFlagsAreKept) {
     EXPECT_EQ(result.options.recordFrames, 30);
 }
 
+TEST(HackOptions, TheLastOfFpsAndNoFpsCounts) {
+    const struct {
+        std::initializer_list<const char*> arguments;
+        bool showFps;
+    } rows[] = {{{}, false}, {{"--no-fps"}, false}, {{"-fps", "--no-fps"}, false}, {{"-no-fps", "--fps"}, true}};
+    for (const auto& row : rows) {
+        const ParseResult result = parse(row.arguments);
+        ASSERT_EQ(result.outcome, ParseOutcome::Run) << result.error;
+        EXPECT_EQ(result.options.showFps, row.showFps) << row.arguments.size() << " arguments";
+    }
+}
+
 struct UsageRow {
     const char* what;
     std::initializer_list<const char*> arguments;
@@ -108,8 +120,8 @@ TEST(HackOptions, HelpInEitherForm) {
     EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
     EXPECT_EQ(parse({"-help"}).outcome, ParseOutcome::Help);
     const std::string usage = hackUsage("faldune");
-    for (const char* option : {"--root", "--window-id", "--window", "--delay", "--fps", "--red", "--green", "--blue",
-                               "--x-res", "--y-res", "--colour", "--record", "--display", "--help"})
+    for (const char* option : {"--root", "--window-id", "--window", "--delay", "--fps", "--no-fps", "--red",
+                               "--green", "--blue", "--x-res", "--y-res", "--colour", "--record", "--display", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

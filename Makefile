@@ -1,5 +1,5 @@
 # The two commands of README.md; the work is in scripts/.
-.PHONY: test run run-wine deb bench dist fuzz
+.PHONY: test run run-wine deb bench dist fuzz check-reproducible
 
 # Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
 test:
@@ -27,9 +27,15 @@ bench:
 	cmake --build --preset native -j --target faldune_bench
 	build/native/bench/faldune_bench
 
-# Builds the Windows downloads: build/dist/faldune-setup.exe and build/dist/faldune-VERSION.zip.
+# Builds the Windows downloads: build/dist/faldune-setup.exe, build/dist/faldune-VERSION.zip
+# and build/dist/SHA256SUMS.
 dist:
 	scripts/dist.sh
+
+# Builds make dist and make deb twice from the commit, in two fresh clones, and
+# compares the downloads byte for byte (diffoscope explains a difference).
+check-reproducible:
+	scripts/check-reproducible.sh
 
 # Runs every libFuzzer target for FUZZ_SECONDS each (default 600), all at once.
 fuzz:

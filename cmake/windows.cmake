@@ -15,8 +15,11 @@ set(FALDUNE_WIN32_LINK_OPTIONS
     -Wl,--no-insert-timestamp)
 
 # Source paths in the debug information and in __FILE__ relative to the
-# checkout, wherever it lies, in every target of ours.
-target_compile_options(faldune_flags INTERFACE "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
+# checkout, wherever it lies, in every target of ours. The build folder maps to
+# "." too (the later map wins), so that the compile folder recorded beside the
+# relative names is "." and tools that join the two name the checkout's files.
+target_compile_options(faldune_flags INTERFACE
+    "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 
 set(FALDUNE_RESOURCE "${CMAKE_SOURCE_DIR}/windows/resources/faldune.rc")
 # The version resource takes the project's version, vendor and product from the

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, as make deb builds it: what a Debian maintainer and a
-# security reviewer would check. lintian finds no error or warning; every
+# security reviewer would check. lintian finds no error or warning (and no
+# override that silences nothing; lintian itself asks each program in
+# /usr/bin for a manual page); every
 # binary is hardened (hardening-check; control-flow protection is not asked
 # for) and stripped, its symbols in the -dbgsym package; the package holds
 # exactly what cmake --install installs, man pages compressed, and the Debian
@@ -26,6 +28,7 @@ lintian_rc=$?
 echo "lintian: $(grep -v 'root privileges' <<<"$lintian_out" | sed '/^$/d' | xargs -0 | sed 's/^$/no tags/')"
 expect_eq "lintian passes the package" 0 "$lintian_rc"
 expect_eq "lintian says nothing at error or warning level" "" "$(grep -E '^[EW]: ' <<<"$lintian_out")"
+expect_eq "every lintian override still silences something" "" "$(grep -E 'unused-override|mismatched-override' <<<"$lintian_out")"
 
 root="$X11_RUN_DIR/package"
 dpkg-deb -x "$deb" "$root"
@@ -41,14 +44,15 @@ for binary in $binaries; do
         eval "readelf -SW '$X11_RUN_DIR/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug' 2>/dev/null | grep -q '\.debug_info'"
 done
 
-# What cmake --install puts in /usr, man pages compressed, and Debian's two documents.
+# What cmake --install puts in /usr, man pages compressed, Debian's two
+# documents and lintian's overrides if debian/ has any.
 DESTDIR="$X11_RUN_DIR/install" cmake --install "$build" --prefix /usr >/dev/null
 expected=$( (cd "$X11_RUN_DIR/install" && find . -type f | sed 's|^\.||; s|^\(/usr/share/man/.*\)$|\1.gz|'
-             printf '%s\n' /usr/share/doc/faldune/changelog.gz /usr/share/doc/faldune/copyright) | sort)
+             printf '%s\n' /usr/share/doc/faldune/changelog.gz /usr/share/doc/faldune/copyright
+             [ -e "$source_dir/debian/faldune.lintian-overrides" ] && echo /usr/share/lintian/overrides/faldune) | sort)
 shipped=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | sort)
-expect_eq "the package holds what cmake --install installs, and the Debian documents" "$expected" "$shipped"
-expect_true "both programs have a compressed manual page" \
-    eval "grep -qx /usr/share/man/man6/faldune.6.gz <<<'$shipped' && grep -q '^/usr/share/man/man1/faldune-xscreensaver-setup.1.gz' <<<'$shipped'"
+expect_eq "the package holds what cmake --install installs, and the Debian files" "$expected" "$shipped"
+expect_true "the program's manual page is compressed" grep -qx /usr/share/man/man6/faldune.6.gz <<<"$shipped"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_eq "version" "$version" "$(field Version)"

@@ -69,7 +69,15 @@ std::vector<ListEntry> optionList(const std::vector<std::string>& lines) {
     return entries;
 }
 
-std::set<std::string> programOptions() { return optionsIn(hackUsage("faldune")); }
+// The options the usage lists: its lines that start with one, not the lines of
+// explanation indented under them.
+std::set<std::string> programOptions() {
+    std::istringstream usage(hackUsage("faldune"));
+    std::string listed;
+    for (std::string line; std::getline(usage, line);)
+        if (line.rfind("  -", 0) == 0) listed += line.substr(0, line.find("  ", 2)) + "\n";
+    return optionsIn(listed);
+}
 
 TEST(ManPage, SynopsisAndOptionListNameEveryOptionOfTheProgramAndNoOther) {
     const std::vector<std::string> lines = manPageLines();

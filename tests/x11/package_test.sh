@@ -56,6 +56,8 @@ expect_true "the program's manual page is compressed" grep -qx /usr/share/man/ma
 
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_eq "version" "$version" "$(field Version)"
+expect_true "the copyright names the vendor as the build has it (${FALDUNE_VENDOR:?})" \
+    grep -qx "Copyright: [0-9]* $FALDUNE_VENDOR" "$root/usr/share/doc/faldune/copyright"
 expect_eq "recommends" "xscreensaver, xscreensaver-gl" "$(field Recommends)"
 echo "Depends: $(field Depends)"
 for library in libc6 libstdc++6 libx11-6 libglu1-mesa libglx0; do

@@ -19,7 +19,7 @@ lock:		False
 splash:		False
 CONFIG
 # The programs: line comes from the setup helper, at the end of the system's list.
-HOME="$home" sh "${FALDUNE_SOURCE_DIR:?}/x11/faldune-xscreensaver-setup" >/dev/null
+HOME="$home" "${FALDUNE_SETUP_HELPER:?}" >/dev/null
 index=$(awk '/^programs:/ { on = 1 } on { n += gsub(/\\n/, "") } on && !/\\$/ { on = 0 } END { print n - 1 }' \
     "$home/.xscreensaver")
 expect_true "the helper listed Faldune last (entry $index)" grep -q '"Faldune" faldune --root' "$home/.xscreensaver"

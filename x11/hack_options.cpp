@@ -21,14 +21,15 @@ namespace {
 
 constexpr int kDelayOption = SettingCount;
 
-// A decimal integer with an optional sign and nothing around it.
+// A decimal integer with an optional sign and nothing around it. One beyond
+// 64 bits reads as the nearest 64-bit value (strtoll's answer), which every
+// option's range then brings in like any other out-of-range number.
 bool parseInteger(const char* text, std::int64_t* value) {
     const char* digits = (*text == '-' || *text == '+') ? text + 1 : text;
     if (*digits < '0' || *digits > '9') return false;
-    errno = 0;
     char* end = nullptr;
     const long long parsed = std::strtoll(text, &end, 10);
-    if (errno == ERANGE || *end != '\0') return false;
+    if (*end != '\0') return false;
     *value = parsed;
     return true;
 }

@@ -20,6 +20,7 @@
 #include "x11/fps_text_x11.h"
 #include "x11/frame_pacing.h"
 #include "x11/gl_surface_x11.h"
+#include "x11/host_watch_x11.h"
 #include "x11/host_window_x11.h"
 #include "x11/tube_record.h"
 #include "x11/x_errors_x11.h"
@@ -37,6 +38,7 @@ void onStopSignal(int) {
     const char byte = 1;
     const ssize_t ignored = write(signalPipe[1], &byte, 1);
     (void)ignored;
+    hostWatchStopRequested();
 }
 
 bool catchStopSignals() {
@@ -141,6 +143,24 @@ void handlePendingEvents() {
     if (stopRequested) end(0, false);
 }
 
+// Whether our windows stand in the host. Making them fails in a window we
+// cannot use (one line, exit 1), and also when the host is destroyed meanwhile,
+// which is its end like any later one (exit 0).
+bool madeWindowsStand(Window saver) {
+    XSync(run.display, False);  // the errors of every request so far are in
+    char error[200] = "";
+    const bool errorSeen = takeXError(run.display, error, sizeof error);
+    const bool stand = windowExists(run.display, saver) && windowExists(run.display, glSurfaceWindow());
+    if (stand && !errorSeen) return true;
+    if (!windowExists(run.display, run.host.window)) {
+        end(0, true);
+        return true;
+    }
+    std::fprintf(stderr, "faldune: cannot make its windows in window 0x%lx%s%s\n", run.host.window,
+                 *error ? ": " : "", error);
+    return false;
+}
+
 bool startUp(const HackOptions& options) {
     if (!openHost(run.display, options, &run.host)) return false;
     const Window saver = createSaverWindow(run.display, run.host);
@@ -150,6 +170,9 @@ bool startUp(const HackOptions& options) {
         return false;
     loadBanner(run.display, saver, run.host.visual, run.host.depth);
     if (options.showFps) loadFpsText(run.display, saver, run.host.visual);
+    if (!madeWindowsStand(saver)) return false;
+    if (run.ending) return true;
+    startHostWatch(DisplayString(run.display), saver);  // without it the end comes between frames only
 
     readClock(&run.startTime);
     startTube(static_cast<std::uint32_t>(run.startTime.seconds), options.values);
@@ -182,6 +205,7 @@ void drawFrame(const HackOptions& options, const FrameHooks& hooks) {
 }
 
 void shutDown() {
+    hostWatchEnding(run.exitCode);  // from here on, the process ends within its grace time
     const bool windowsExist = !run.windowsGone;
     releaseFpsText(run.display);
     releaseBanner(run.display);
@@ -199,6 +223,7 @@ int runHack(const HackOptions& options, const FrameHooks& hooks) {
         return kExitCannotShow;
     }
     const char* displayName = options.displayName.empty() ? nullptr : options.displayName.c_str();
+    XInitThreads();  // the host watch has a connection of its own on another thread
     run.display = XOpenDisplay(displayName);
     if (!run.display) {
         std::fprintf(stderr, "faldune: cannot open display '%s'\n", XDisplayName(displayName));

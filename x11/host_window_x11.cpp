@@ -29,6 +29,7 @@ bool fillFromWindow(Display* display, Window window, HostWindow* host) {
     host->visual = attributes.visual;
     host->depth = attributes.depth;
     host->isRoot = window == attributes.root;
+    host->inputOnly = attributes.c_class == InputOnly;
     return true;
 }
 
@@ -90,6 +91,10 @@ bool openHost(Display* display, const HackOptions& options, HostWindow* host) {
     }
     if (!fillFromWindow(display, window, host)) {
         std::fprintf(stderr, "faldune: no window 0x%lx on this display\n", window);
+        return false;
+    }
+    if (host->inputOnly) {
+        std::fprintf(stderr, "faldune: window 0x%lx is an InputOnly window: nothing can be drawn in it\n", window);
         return false;
     }
     return true;

@@ -12,6 +12,7 @@ struct HostWindow {
     Window window = None;
     bool own = false;    // made here for --window; input over it ends the program
     bool isRoot = false; // the screen's root window itself
+    bool inputOnly = false;  // takes no children that draw
     int width = 0;
     int height = 0;
     Visual* visual = nullptr;
@@ -20,7 +21,7 @@ struct HostWindow {
 };
 
 // Finds the host the options name, or makes our own window. Prints one line and
-// returns false when the window named does not exist.
+// returns false when the window named does not exist or is InputOnly.
 bool openHost(Display* display, const HackOptions& options, HostWindow* host);
 
 // Creates and maps the saver window and the watcher in `host`.

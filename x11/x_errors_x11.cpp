@@ -11,8 +11,10 @@ struct ErrorState {
     XErrorEvent first;
 };
 ErrorState errors;
+Display* ignoredDisplay = nullptr;  // set before the thread using it starts; read only after
 
-int recordError(Display*, XErrorEvent* event) {
+int recordError(Display* display, XErrorEvent* event) {
+    if (display == ignoredDisplay) return 0;
     if (errors.probing) {
         errors.probeFailed = true;
     } else if (!errors.pending) {
@@ -25,6 +27,8 @@ int recordError(Display*, XErrorEvent* event) {
 }  // namespace
 
 void installXErrorHandler() { XSetErrorHandler(recordError); }
+
+void ignoreXErrorsOf(Display* display) { ignoredDisplay = display; }
 
 bool windowExists(Display* display, Window window) {
     XSync(display, False);  // earlier errors land in the ordinary record

@@ -8,6 +8,9 @@
 // Installs the handler. Call once, right after opening the display.
 void installXErrorHandler();
 
+// Errors on this other connection are dropped: its owner finds out by itself.
+void ignoreXErrorsOf(Display* display);
+
 // Whether `window` exists now (one round trip); errors it causes are swallowed.
 bool windowExists(Display* display, Window window);
 

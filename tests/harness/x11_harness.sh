@@ -6,7 +6,10 @@
 #   source "$(dirname "$0")/x11_harness.sh"
 #   x11_start [WxHxD]                 own Xvfb (default 1024x768x24); exports DISPLAY
 #   host_start W H [X Y]              an xev window; sets HOST (its id) and HOST_PID
+#   test_host_start MODE ARGS...      a window of faldune_test_host (input-only, grabbing); sets HOST,
+#                                     HOST_PID and TEST_HOST_LOG (its output)
 #   faldune_start ARGS...             starts faldune; sets FALDUNE_PID, output in $X11_RUN_DIR/faldune.out/.err
+#   faldune_start_on CPUS ARGS...     the same, on those processors only (taskset -c CPUS)
 #   faldune_wait SECONDS              waits for it to end; sets FALDUNE_RC (124 if it outlived SECONDS)
 #   wait_until SECONDS COMMAND...     polls COMMAND every 0.05 s
 #   screenshot FILE [WINDOW]          a window's picture (default: the root) as PNG
@@ -74,8 +77,26 @@ host_start() {
     HOST=$(sed -n 's/^Outer window is \(0x[0-9a-f]*\),.*/\1/p' "$log")
 }
 
+test_host_start() {
+    local log="$X11_RUN_DIR/test-host.$RANDOM.out"
+    TEST_HOST_LOG=$log
+    "${FALDUNE_TEST_HOST:?path of faldune_test_host}" "$@" >"$log" 2>&1 &
+    HOST_PID=$!
+    _x11_pids+=("$HOST_PID")
+    wait_until 10 grep -q '^0x' "$log" || { echo "faldune_test_host did not start" >&2; exit 1; }
+    HOST=$(head -1 "$log")
+}
+
 faldune_start() {
     "$FALDUNE_X11_BIN" "$@" >"$X11_RUN_DIR/faldune.out" 2>"$X11_RUN_DIR/faldune.err" &
+    FALDUNE_PID=$!
+    _x11_pids+=("$FALDUNE_PID")
+}
+
+faldune_start_on() {
+    local cpus=$1
+    shift
+    taskset -c "$cpus" "$FALDUNE_X11_BIN" "$@" >"$X11_RUN_DIR/faldune.out" 2>"$X11_RUN_DIR/faldune.err" &
     FALDUNE_PID=$!
     _x11_pids+=("$FALDUNE_PID")
 }

@@ -2,6 +2,7 @@
 // user type, and what each gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ const RunRow kRunRows[] = {
     {"values clamp into 0..150 as stored values do",
      {"--red", "-5", "--blue", "200", "--colour", "150", "--y-res", "0"},
      {DrawTarget::OwnWindow, 0, 16667, {0, 150, 150, 75, 0, 150}}},
+    {"however far beyond 32 or 64 bits",
+     {"--red", "99999999999999999999", "--green", "-99999999999999999999", "--blue", "2147483648", "--x-res",
+      "-2147483649", "--y-res", "+18446744073709551616"},
+     {DrawTarget::OwnWindow, 0, 16667, {150, 0, 150, 0, 150, 75}}},
+    {"a delay beyond 64 bits waits as long as a clock can",
+     {"--delay", "99999999999999999999"},
+     {DrawTarget::OwnWindow, 0, INT64_MAX, {150, 150, 150, 75, 75, 75}}},
     {"stock options are accepted",
      {"--install", "--visual", "default", "--fps", "--window"},
      {DrawTarget::OwnWindow, 0, 16667, {150, 150, 150, 75, 75, 75}}},
@@ -101,10 +109,13 @@ const UsageRow kUsageRows[] = {
     {"window id missing", {"--root", "--window-id"}, "needs a value"},
     {"setting not a number", {"--red", "lots"}, "lots"},
     {"setting with a fraction", {"--blue", "7.5"}, "7.5"},
-    {"setting beyond 64 bits", {"--green", "99999999999999999999"}, "99999999999999999999"},
+    {"setting with no digits", {"--green", "-"}, "'-'"},
+    {"setting in hexadecimal", {"--red", "0x10"}, "0x10"},
     {"negative delay", {"--delay", "-1"}, "-1"},
+    {"negative delay beyond 64 bits", {"--delay", "-99999999999999999999"}, "-99999999999999999999"},
     {"no frames to record", {"--record", "0"}, "--record"},
     {"too many frames to record", {"--record", "10001"}, "10001"},
+    {"frames to record beyond 64 bits", {"--record", "99999999999999999999"}, "99999999999999999999"},
 };
 
 TEST(HackOptions, BadArgumentsGiveTheUsage) {

@@ -8,6 +8,23 @@
 #   upgrade    over an older Faldune: the file and version are replaced, settings kept
 #   purge      uninstall with /PURGE also removes the settings
 #   othersaver the user picked another saver after installing: uninstall leaves it
+# and the faults, where the file on disk (or the one a pending restart leaves)
+# must always be the version Add/Remove shows, and the exit code must say so:
+#   upgrade_preview / upgrade_running  over an older release whose saver runs
+#              (the control panel's preview, or /s): exit 3010, this build's file at
+#              once, and still after a restart, with nothing left over
+#   uninstall_running  uninstall while /s runs: exit 3010, and after the restart
+#              nothing of Faldune is left
+#   reinstall  uninstall while /s runs, install again before a restart: the
+#              restart keeps the new install
+#   downgrade_silent / downgrade_flag / downgrade_gui  this setup over a newer
+#              release: silently it changes nothing (1638) unless /ALLOWDOWNGRADE;
+#              with a window it asks, and No changes nothing (1602)
+#   scrnsave_blank / scrnsave_upper  SCRNSAVE.EXE names the saver with a trailing
+#              blank, or in capitals: the uninstaller still knows it
+#   locked_setup / locked_uninstall  a program holds faldune.scr open with no
+#              sharing: the setup and the uninstaller fail (1603) and change nothing
+#   two_setups two silent setups at once: one waits for the other
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_start || exit 1
 
@@ -32,6 +49,8 @@ saver_file() { drive_c windows/system32/faldune.scr; }
 uninstaller_file() { drive_c "Program Files/Faldune/uninstall.exe"; }
 
 install() { wine_run 60 "$1" /S "${@:2}"; }
+# Whole exit codes, which wine's own exit status cuts to 8 bits (3010 reads 194).
+exit_code_of() { wine "$FALDUNE_E2E_BIN/exit_code.exe" "$@" 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p'; }
 uninstalled() { [ ! -e "$(saver_file)" ] && [ ! -e "$(uninstaller_file)" ] && ! key_exists "$uninstall_key"; }
 saver_shown() { windows_list | grep -q 'visible=1 topmost=1 rect=0,0,1024,768 .*class="Faldune Saver Window"'; }
 
@@ -130,6 +149,182 @@ row_othersaver() {
     expect_eq "and stays active" 1 "$(reg_query "$desktop" ScreenSaveActive)"
 }
 
+# ---- The faults.
+
+# A release of another version whose saver file is this build's with a few
+# bytes appended: it runs, and the replacement shows in the file's checksum.
+release() {
+    local version=$1 marked="$FALDUNE_RUN_DIR/faldune-$1-$row.scr" out="$FALDUNE_RUN_DIR/setup-$1-$row.exe"
+    { cat "$FALDUNE_SCR"; printf 'release %s' "$version"; } >"$marked"
+    makensis -V1 -NOCD "-DVERSION=$version" "-DSAVER_FILE=$marked" \
+        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$out" \
+        "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" >&2 || return 1
+    echo "$out"
+}
+release_saver() { echo "$FALDUNE_RUN_DIR/faldune-$1-$row.scr"; }  # $row: the row running
+
+# A restart: every program ends, then the pending file operations run.
+restart() {
+    wineserver -k
+    timeout 10 wineserver -w
+    wineboot -r >/dev/null 2>&1
+    wineserver -k
+    timeout 10 wineserver -w
+}
+leftovers() { (cd "$(drive_c windows/system32)" && ls -d faldune.scr?* 2>/dev/null); }
+pending_operations() {
+    wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null |
+        tr -d '\r' | grep -io 'faldune[^\\]*' | sort -u | paste -sd' '
+}
+
+# The uninstaller as the one Add/Remove starts runs it once it has copied itself
+# to %TEMP% and returned: from elsewhere, naming the folder with _?=. Its exit code.
+uninstall_as_it_runs() {
+    mkdir -p "$(drive_c faldune-uninstall)"
+    cp "$(uninstaller_file)" "$(drive_c faldune-uninstall/uninstall.exe)"
+    printf 'C:\\faldune-uninstall\\uninstall.exe /S _?=C:\\Program Files\\Faldune\r\n' >"$(drive_c uninstall-faldune.bat)"
+    exit_code_of cmd /c 'C:\uninstall-faldune.bat'
+}
+
+start_saver() {  # full | preview: the installed saver, as the system or the control panel starts it
+    if [ "$1" = full ]; then
+        wine_start "$saver_path" /s
+        wait_until 20 saver_shown || { fail "the installed saver did not start"; return 1; }
+    else
+        wine_start "$FALDUNE_E2E_BIN/preview_host.exe" "$saver_path" 120
+        wait_until 20 eval 'wine_log "$WINE_PID" | grep -q "^host="' || { fail "the preview did not start"; return 1; }
+    fi
+}
+
+this_build_installed() {  # WHAT
+    expect_true "$1: faldune.scr is this build's" cmp -s "$FALDUNE_SCR" "$(saver_file)"
+    expect_eq "$1: Add/Remove shows this version" "$version" "$(reg32_query "$uninstall_key" DisplayVersion)"
+}
+
+upgrade_while() {  # full | preview
+    local older
+    older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
+    install "$older" || fail "the older setup failed"
+    start_saver "$1" || return
+    expect_eq "over a running older saver: exit code 3010 (a restart finishes it)" 3010 "$(exit_code_of "$setup" /S)"
+    this_build_installed "before the restart"
+    expect_eq "the running old file waits for the restart" "faldune.scr.old1" "$(pending_operations)"
+    restart
+    this_build_installed "after the restart"
+    expect_eq "nothing left beside it" "" "$(leftovers)"
+}
+row_upgrade_preview() { upgrade_while preview; }
+row_upgrade_running() { upgrade_while full; }
+
+row_uninstall_running() {
+    install "$setup" || fail "the setup failed"
+    start_saver full || return
+    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
+    expect_false "its entry is gone" key_exists "$uninstall_key"
+    expect_false "SCRNSAVE.EXE no longer names it" reg_query "$desktop" SCRNSAVE.EXE
+    expect_false "faldune.scr is gone from its name" test -e "$(saver_file)"
+    restart
+    expect_eq "after the restart nothing of it is left" "" "$(leftovers)"
+    expect_false "nor its folder" test -e "$(drive_c "Program Files/Faldune")"
+}
+
+row_reinstall() {
+    install "$setup" || fail "the setup failed"
+    start_saver full || return
+    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
+    wine_env_stop  # the saver ends
+    expect_eq "install again before the restart: exit code 0" 0 "$(exit_code_of "$setup" /S)"
+    restart
+    this_build_installed "after the restart"
+    expect_true "its uninstaller is there" test -f "$(uninstaller_file)"
+    expect_eq "and it is the current saver" "$saver_path" "$(reg_query "$desktop" SCRNSAVE.EXE)"
+    expect_eq "nothing left beside it" "" "$(leftovers)"
+}
+
+over_newer_release() {  # expected-exit switches...: this setup over 2.0.0
+    local newer
+    newer=$(release 2.0.0) || { fail "could not build the newer setup"; return 1; }
+    install "$newer" || { fail "the newer setup failed"; return 1; }
+    reg_add "$desktop" SCRNSAVE.EXE REG_SZ "$other_saver"
+}
+newer_kept() {
+    expect_true "the newer release's file stays" cmp -s "$(release_saver 2.0.0)" "$(saver_file)"
+    expect_eq "Add/Remove still shows it" 2.0.0 "$(reg32_query "$uninstall_key" DisplayVersion)"
+    expect_eq "and the current saver is as it was" "$other_saver" "$(reg_query "$desktop" SCRNSAVE.EXE)"
+    expect_eq "nothing left beside it" "" "$(leftovers)"
+}
+row_downgrade_silent() {
+    over_newer_release || return
+    expect_eq "silently over a newer release: exit code 1638" 1638 "$(exit_code_of "$setup" /S)"
+    newer_kept
+}
+row_downgrade_flag() {
+    over_newer_release || return
+    expect_eq "with /ALLOWDOWNGRADE: exit code 0" 0 "$(exit_code_of "$setup" /S /ALLOWDOWNGRADE)"
+    this_build_installed "downgraded"
+}
+row_downgrade_gui() {
+    over_newer_release || return
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
+    local run=$WINE_PID box
+    asks() { windows_list | grep 'class="#32770"' | grep -q 'visible=1 .*title="Faldune '"$version"' Setup"'; }
+    expect_true "with a window it asks first" wait_until 30 asks
+    box=$(windows_list | grep 'class="#32770"' | sed -n 's/^hwnd=\([0-9]*\).*/\1/p' | head -1)
+    expect_true "naming both versions" eval "wine '$FALDUNE_E2E_BIN/list_windows.exe' '$box' | tr -d '\r' |
+        grep -q 'Faldune 2.0.0 is installed, which is newer than this setup.s $version'"
+    # Wine may take a few seconds to pass the first keys on: press N until the box goes.
+    expect_true "N answers No" wait_until 30 eval 'send_key n; ! asks'
+    wine_wait "$run" 30
+    expect_eq "No: exit code 1602" "exit=1602" "$(wine_log "$run" | tr -d '\r')"
+    newer_kept
+}
+
+uninstall_knows() {  # SCRNSAVE.EXE's value
+    install "$setup" || fail "the setup failed"
+    reg_add "$desktop" SCRNSAVE.EXE REG_SZ "$1"
+    quiet_uninstall
+    expect_false "SCRNSAVE.EXE '$1' was Faldune's: removed" reg_query "$desktop" SCRNSAVE.EXE
+    expect_eq "the screen saver is off" 0 "$(reg_query "$desktop" ScreenSaveActive)"
+}
+row_scrnsave_blank() { uninstall_knows "$saver_path "; }
+row_scrnsave_upper() { uninstall_knows 'C:\WINDOWS\SYSTEM32\FALDUNE.SCR'; }
+
+hold_saver_file() {
+    wine_start "$FALDUNE_E2E_BIN/hold_file.exe" "$saver_path"
+    wait_until 20 eval 'wine_log "$WINE_PID" | grep -q "^held"' || { fail "could not hold faldune.scr"; return 1; }
+}
+row_locked_setup() {
+    local older
+    older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
+    install "$older" || fail "the older setup failed"
+    hold_saver_file || return
+    expect_eq "faldune.scr held with no sharing: the setup fails, exit code 1603" 1603 "$(exit_code_of "$setup" /S)"
+    expect_true "the older file stays" cmp -s "$(release_saver 0.9.0)" "$(saver_file)"
+    expect_eq "Add/Remove still shows the older version" 0.9.0 "$(reg32_query "$uninstall_key" DisplayVersion)"
+    expect_eq "nothing left beside it" "" "$(leftovers)"
+}
+row_locked_uninstall() {
+    install "$setup" || fail "the setup failed"
+    hold_saver_file || return
+    expect_eq "faldune.scr held with no sharing: the uninstaller fails, exit code 1603" 1603 "$(uninstall_as_it_runs)"
+    check_installed
+    expect_eq "it stays the current saver" "$saver_path" "$(reg_query "$desktop" SCRNSAVE.EXE)"
+}
+
+row_two_setups() {
+    local first second
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup" /S
+    first=$WINE_PID
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup" /S
+    second=$WINE_PID
+    wine_wait "$first" 120
+    wine_wait "$second" 120
+    expect_eq "two setups at once: both end with exit code 0" "exit=0 exit=0" \
+        "$(wine_log "$first" | tr -d '\r') $(wine_log "$second" | tr -d '\r')"
+    check_installed
+    expect_eq "nothing left beside it" "" "$(leftovers)"
+}
+
 # Each row in its own prefix and wineserver, on the shared display.
 run_row() {
     local row=$1
@@ -146,7 +341,9 @@ run_row() {
     e2e_ok
 }
 
-rows=(fresh noactivate upgrade purge othersaver)
+rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
+      downgrade_silent downgrade_flag downgrade_gui scrnsave_blank scrnsave_upper locked_setup locked_uninstall
+      two_setups)
 declare -A row_pids=()
 for row in "${rows[@]}"; do
     ( trap - EXIT; run_row "$row" ) >"$FALDUNE_RUN_DIR/install-$row.log" 2>&1 &

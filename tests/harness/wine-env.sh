@@ -286,7 +286,7 @@ wine_run() {
 }
 
 wine_start() {
-    local log="$FALDUNE_RUN_DIR/wine-start-$$-${#_wine_env_started_pids[@]}.log"
+    local log="$FALDUNE_RUN_DIR/wine-start-$BASHPID-${#_wine_env_started_pids[@]}.log"  # rows in subshells apart
     wine "$@" >"$log" 2>&1 &
     WINE_PID=$!
     _wine_env_started_pids+=("$WINE_PID")

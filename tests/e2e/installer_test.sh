@@ -156,7 +156,7 @@ row_othersaver() {
 release() {
     local version=$1 marked="$FALDUNE_RUN_DIR/faldune-$1-$row.scr" out="$FALDUNE_RUN_DIR/setup-$1-$row.exe"
     { cat "$FALDUNE_SCR"; printf 'release %s' "$version"; } >"$marked"
-    makensis -V1 -NOCD "-DVERSION=$version" "-DSAVER_FILE=$marked" \
+    makensis -V1 -NOCD "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" "-DSAVER_FILE=$marked" \
         "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$out" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" >&2 || return 1
     echo "$out"

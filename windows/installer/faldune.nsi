@@ -7,8 +7,8 @@
 ; A saver file in use (a running saver or preview) is renamed aside, which
 ; Windows allows for a running program, and the renamed copy is deleted at the
 ; next restart; nothing else of Faldune's is ever left for a restart, so a
-; restart cannot undo a later install. One setup or uninstaller runs at a time. Exit codes, of the setup and of the uninstaller that
-; does the work:
+; restart cannot undo a later install. One setup or uninstaller runs at a time.
+; Exit codes, of the setup and of the uninstaller that does the work:
 ;   0     done
 ;   3010  done; a renamed copy is deleted at the next restart
 ;   1602  the user declined to install an older version over a newer one

@@ -22,8 +22,9 @@
 #              with a window it asks, and No changes nothing (1602)
 #   scrnsave_blank / scrnsave_upper  SCRNSAVE.EXE names the saver with a trailing
 #              blank, or in capitals: the uninstaller still knows it
-#   locked_setup / locked_uninstall  a program holds faldune.scr open with no
-#              sharing: the setup and the uninstaller fail (1603) and change nothing
+#   locked_setup / locked_setup_gui / locked_uninstall  a program holds faldune.scr
+#              open with no sharing: the setup and the uninstaller fail (1603, with a
+#              message box when not silent) and change nothing
 #   two_setups two silent setups at once: one waits for the other
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_start || exit 1
@@ -303,6 +304,21 @@ row_locked_setup() {
     expect_eq "Add/Remove still shows the older version" 0.9.0 "$(reg32_query "$uninstall_key" DisplayVersion)"
     expect_eq "nothing left beside it" "" "$(leftovers)"
 }
+row_locked_setup_gui() {
+    install "$setup" || fail "the setup failed"
+    hold_saver_file || return
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
+    local run=$WINE_PID box
+    says() { windows_list | grep 'class="#32770"' | grep -q 'visible=1 .*title="Faldune '"$version"' Setup"'; }
+    expect_true "with a window, the failure is shown" wait_until 30 says
+    box=$(windows_list | grep 'class="#32770"' | sed -n 's/^hwnd=\([0-9]*\).*/\1/p' | head -1)
+    expect_true "naming the file it could not replace" eval "wine '$FALDUNE_E2E_BIN/list_windows.exe' '$box' |
+        tr -d '\r' | grep -qF 'Could not replace C:\windows\system32\faldune.scr.'"
+    expect_true "Return closes it" wait_until 30 eval 'send_key Return; ! says'
+    wine_wait "$run" 30
+    expect_eq "exit code 1603" "exit=1603" "$(wine_log "$run" | tr -d '\r')"
+    check_installed
+}
 row_locked_uninstall() {
     install "$setup" || fail "the setup failed"
     hold_saver_file || return
@@ -325,11 +341,19 @@ row_two_setups() {
     expect_eq "nothing left beside it" "" "$(leftovers)"
 }
 
-# Each row in its own prefix and wineserver, on the shared display.
+# Each row in its own prefix and wineserver, on the shared display; a row that
+# sends keys has a display of its own, so that they reach no other row's windows
+# (a full-screen saver closes at any key).
+rows_with_input=(fresh downgrade_gui locked_setup_gui)
 run_row() {
     local row=$1
     _wine_env_owner=0   # the display and the outer prefix belong to the parent
     export WINEPREFIX="$FALDUNE_RUN_DIR/install-$row"
+    export FALDUNE_RUN_DIR="$FALDUNE_RUN_DIR/row-$row"  # the row's logs and files
+    mkdir -p "$FALDUNE_RUN_DIR"
+    if [[ " ${rows_with_input[*]} " == *" $row "* ]]; then
+        wine_env_own_display || { echo "FAIL: could not start a display"; exit 1; }
+    fi
     wine_env_make_prefix "$WINEPREFIX" || { echo "FAIL: could not make a prefix"; exit 1; }
     wineserver -p
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1
@@ -342,8 +366,8 @@ run_row() {
 }
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
-      downgrade_silent downgrade_flag downgrade_gui scrnsave_blank scrnsave_upper locked_setup locked_uninstall
-      two_setups)
+      downgrade_silent downgrade_flag downgrade_gui scrnsave_blank scrnsave_upper locked_setup locked_setup_gui
+      locked_uninstall two_setups)
 declare -A row_pids=()
 for row in "${rows[@]}"; do
     ( trap - EXIT; run_row "$row" ) >"$FALDUNE_RUN_DIR/install-$row.log" 2>&1 &

@@ -46,6 +46,8 @@
 #   wine_env_start / wine_env_stop
 #   wine_env_paths                sets the FALDUNE_* paths and WINE* settings only (no display, no prefix)
 #   wine_env_make_prefix DIR      copies the booted template prefix (made on first use) to DIR
+#   wine_env_own_display          a display of the calling (sub)shell's own, for one that sends input
+#                                 beside others; ended by wine_env_stop
 #   wine_run SECONDS PROGRAM [ARGS...]   runs PROGRAM under wine and timeout; returns its
 #                                 exit code's low 8 bits (-1 reads 255; 124 = timed out).
 #                                 Output goes to $FALDUNE_RUN_DIR/last-run.log.
@@ -93,6 +95,7 @@ _wine_env_product_names
 _wine_env_template_version=1   # bump when the template's contents change
 _wine_env_owner=0              # 1 when this shell started the display and prefix
 _wine_env_xvfb_pid=""
+_wine_env_own_display_pid=""  # wine_env_own_display's
 _wine_env_guard_pid=""
 declare -ga _wine_env_started_pids=()
 declare -gA _wine_env_logs=()
@@ -246,14 +249,31 @@ _wine_env_start_guard() {
     _wine_env_guard_pid=$!
 }
 
-# Ends the programs this shell started, then, if it made the environment, the
-# prefix's wineserver (and with it every Wine process of that prefix) and Xvfb.
+# A display of this shell's own, for a subshell that sends input beside others
+# on the shared display (one row of a table): its keys then reach its own
+# windows only. Call it before the shell's prefix starts its first program;
+# wine_env_stop ends it.
+wine_env_own_display() {
+    local parents=$_wine_env_xvfb_pid
+    _wine_env_start_xvfb || return 1
+    _wine_env_own_display_pid=$_wine_env_xvfb_pid
+    _wine_env_xvfb_pid=$parents
+}
+
+# Ends the programs this shell started and its own display, then, if it made
+# the environment, the prefix's wineserver (and with it every Wine process of
+# that prefix) and Xvfb.
 wine_env_stop() {
     local pid
     for pid in "${_wine_env_started_pids[@]}"; do
         kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
     done
     _wine_env_started_pids=()
+    if [ -n "$_wine_env_own_display_pid" ]; then
+        kill "$_wine_env_own_display_pid" 2>/dev/null
+        wait "$_wine_env_own_display_pid" 2>/dev/null
+        _wine_env_own_display_pid=""
+    fi
     [ "$_wine_env_owner" = 1 ] || return 0
     _wine_env_owner=0
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then

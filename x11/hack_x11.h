@@ -13,4 +13,6 @@ struct FrameHooks {
 };
 
 // Returns the process exit code: 0 after a clean end, 1 if nothing could be shown.
+// Once the run has ended, the process ends within a fraction of a second
+// (x11/host_watch_x11.h): the caller has that long to print and return.
 int runHack(const HackOptions& options, const FrameHooks& hooks);

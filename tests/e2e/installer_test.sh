@@ -264,19 +264,28 @@ row_downgrade_flag() {
     expect_eq "with /ALLOWDOWNGRADE: exit code 0" 0 "$(exit_code_of "$setup" /S /ALLOWDOWNGRADE)"
     this_build_installed "downgraded"
 }
+# The setup with its window, answering its message box: waits for the box,
+# checks what it says, and presses KEY until it goes (Wine may pass the first
+# keys on late). Sets BOX_EXIT to the setup's exit code.
+box_shown() { windows_list | grep 'class="#32770"' | grep -q 'visible=1 .*title="Faldune '"$version"' Setup"'; }
+box_says() { wine "$FALDUNE_E2E_BIN/list_windows.exe" "$1" | tr -d '\r' | grep -qF "$2"; }
+answer_box() { send_key "$1"; ! box_shown; }
+setup_with_box() {  # WHAT TEXT KEY
+    local run box
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
+    run=$WINE_PID
+    expect_true "$1: a message box" wait_until 30 box_shown
+    box=$(windows_list | grep 'class="#32770"' | sed -n 's/^hwnd=\([0-9]*\).*/\1/p' | head -1)
+    expect_true "$1: it says '$2'" box_says "$box" "$2"
+    expect_true "$1: $3 answers it" wait_until 30 answer_box "$3"
+    wine_wait "$run" 30
+    BOX_EXIT=$(wine_log "$run" | tr -d '\r' | sed -n 's/^exit=//p')
+}
+
 row_downgrade_gui() {
     over_newer_release || return
-    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
-    local run=$WINE_PID box
-    asks() { windows_list | grep 'class="#32770"' | grep -q 'visible=1 .*title="Faldune '"$version"' Setup"'; }
-    expect_true "with a window it asks first" wait_until 30 asks
-    box=$(windows_list | grep 'class="#32770"' | sed -n 's/^hwnd=\([0-9]*\).*/\1/p' | head -1)
-    expect_true "naming both versions" eval "wine '$FALDUNE_E2E_BIN/list_windows.exe' '$box' | tr -d '\r' |
-        grep -q 'Faldune 2.0.0 is installed, which is newer than this setup.s $version'"
-    # Wine may take a few seconds to pass the first keys on: press N until the box goes.
-    expect_true "N answers No" wait_until 30 eval 'send_key n; ! asks'
-    wine_wait "$run" 30
-    expect_eq "No: exit code 1602" "exit=1602" "$(wine_log "$run" | tr -d '\r')"
+    setup_with_box "with a window it asks first" "Faldune 2.0.0 is installed, which is newer than this setup's $version" n
+    expect_eq "No: exit code 1602" 1602 "$BOX_EXIT"
     newer_kept
 }
 
@@ -307,16 +316,8 @@ row_locked_setup() {
 row_locked_setup_gui() {
     install "$setup" || fail "the setup failed"
     hold_saver_file || return
-    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
-    local run=$WINE_PID box
-    says() { windows_list | grep 'class="#32770"' | grep -q 'visible=1 .*title="Faldune '"$version"' Setup"'; }
-    expect_true "with a window, the failure is shown" wait_until 30 says
-    box=$(windows_list | grep 'class="#32770"' | sed -n 's/^hwnd=\([0-9]*\).*/\1/p' | head -1)
-    expect_true "naming the file it could not replace" eval "wine '$FALDUNE_E2E_BIN/list_windows.exe' '$box' |
-        tr -d '\r' | grep -qF 'Could not replace C:\windows\system32\faldune.scr.'"
-    expect_true "Return closes it" wait_until 30 eval 'send_key Return; ! says'
-    wine_wait "$run" 30
-    expect_eq "exit code 1603" "exit=1603" "$(wine_log "$run" | tr -d '\r')"
+    setup_with_box "with a window, the failure is shown" 'Could not replace C:\windows\system32\faldune.scr.' Return
+    expect_eq "exit code 1603" 1603 "$BOX_EXIT"
     check_installed
 }
 row_locked_uninstall() {

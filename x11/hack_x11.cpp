@@ -146,16 +146,19 @@ void handlePendingEvents() {
 // Whether our windows stand in the host. Making them fails in a window we
 // cannot use (one line, exit 1), and also when the host is destroyed meanwhile,
 // which is its end like any later one (exit 0).
+bool hostEnded() {
+    if (windowExists(run.display, run.host.window)) return false;
+    end(0, true);
+    return true;
+}
+
 bool madeWindowsStand(Window saver) {
     XSync(run.display, False);  // the errors of every request so far are in
     char error[200] = "";
     const bool errorSeen = takeXError(run.display, error, sizeof error);
     const bool stand = windowExists(run.display, saver) && windowExists(run.display, glSurfaceWindow());
     if (stand && !errorSeen) return true;
-    if (!windowExists(run.display, run.host.window)) {
-        end(0, true);
-        return true;
-    }
+    if (hostEnded()) return true;
     std::fprintf(stderr, "faldune: cannot make its windows in window 0x%lx%s%s\n", run.host.window,
                  *error ? ": " : "", error);
     return false;
@@ -167,7 +170,7 @@ bool startUp(const HackOptions& options) {
     run.area = surfaceAreaFor(run.host.width, run.host.height);
     if (!createGlSurface(run.display, DefaultScreen(run.display), saver, run.host.visual, run.area.width,
                          run.area.height))
-        return false;
+        return hostEnded();  // which makes that fail too: then it is no failure
     loadBanner(run.display, saver, run.host.visual, run.host.depth);
     if (options.showFps) loadFpsText(run.display, saver, run.host.visual);
     if (!madeWindowsStand(saver)) return false;

@@ -231,9 +231,16 @@ Section "Faldune"
         Push "$4"
         Call DeleteNowOrAtRestart  ; the old version, running or not
     ${EndIf}
-    ; No uninstaller runs now (they wait for this setup), so the old one goes at once.
+    ; The old uninstaller likewise (a run of it that was just started may still hold it).
+    ${If} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+        Push "$INSTDIR\${UNINSTALLER_NAME}"
+        Call AsideName
+        Pop $5
+        Rename "$INSTDIR\${UNINSTALLER_NAME}" "$5"
+        Push "$5"
+        Call DeleteNowOrAtRestart
+    ${EndIf}
     ClearErrors
-    Delete "$INSTDIR\${UNINSTALLER_NAME}"
     Rename "$INSTDIR\${UNINSTALLER_NAME}.new" "$INSTDIR\${UNINSTALLER_NAME}"
     ${If} ${Errors}
         StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its uninstaller could not be put in $INSTDIR."

@@ -100,6 +100,24 @@ TEST_P(MonitorCoverTest, InputOverTheCoverClosesTheSaver) {
     }
 }
 
+// The foreground window above a cover going away (another program's, or a
+// saver's in another process) must not leave the activation on the cover: Wine
+// hands it to the next window down whatever its style. Runs alone (see
+// CMakeLists.txt): it takes the foreground.
+TEST_P(MonitorCoverTest, NeverKeepsTheActivationWhenTheForegroundWindowAboveItGoes) {
+    HWND above = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "Another Program", WS_POPUP | WS_VISIBLE, GetParam().left,
+                                 GetParam().top, 50, 50, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(above, nullptr);
+    SetForegroundWindow(above);
+    pumpMessages(50);
+    ASSERT_EQ(GetForegroundWindow(), above);
+    DestroyWindow(above);
+    pumpMessages(50);
+    EXPECT_NE(GetForegroundWindow(), cover);
+    EXPECT_NE(GetActiveWindow(), cover);
+    EXPECT_TRUE(IsWindowVisible(cover));
+}
+
 TEST_P(MonitorCoverTest, GoesWithTheSaverWindow) {
     DestroyWindow(saver);
     EXPECT_FALSE(IsWindow(cover));

@@ -27,6 +27,17 @@ LRESULT CALLBACK coverProc(HWND cover, UINT message, WPARAM wParam, LPARAM lPara
         case WM_SYSKEYDOWN:
         case WM_SETCURSOR:
             return DefScreenSaverProc(saver, message, wParam, lParam);
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_ACTIVATE:
+            // Wine gives the activation to the next window down when the
+            // foreground window goes, whatever its style: hand it back to the
+            // saver, which takes the input.
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                SetActiveWindow(saver);
+                return 0;
+            }
+            return DefWindowProcA(cover, message, wParam, lParam);
         default:
             return DefWindowProcA(cover, message, wParam, lParam);
     }
@@ -63,9 +74,9 @@ BOOL CALLBACK coverIfNotPrimary(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 HWND coverMonitor(HINSTANCE instance, HWND saver, const RECT& area) {
     if (!registerCoverClass(instance)) return nullptr;
-    HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kMonitorCoverClass, "", WS_POPUP, area.left,
-                                 area.top, area.right - area.left, area.bottom - area.top, saver, nullptr, instance,
-                                 nullptr);
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kMonitorCoverClass, "", WS_POPUP,
+                                 area.left, area.top, area.right - area.left, area.bottom - area.top, saver, nullptr,
+                                 instance, nullptr);
     if (cover) ShowWindow(cover, SW_SHOWNOACTIVATE);
     return cover;
 }

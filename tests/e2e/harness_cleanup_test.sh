@@ -1,43 +1,70 @@
 #!/usr/bin/env bash
 # The harness tears an environment down even when the script that made it is
-# killed outright (as ctest kills a test that runs out of time): its Xvfb, the
-# prefix's wineserver and the Wine programs it ran end, and its scratch folder
-# goes.
+# killed outright, whether as a shell or a supervisor ends a job (its process
+# group) or as ctest ends a test that runs out of time (every process below
+# it): its Xvfb, the prefix's wineserver and the Wine programs it ran end, its
+# scratch folder goes, and nothing that the script started is left running.
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_paths
 harness="$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
-info=$(mktemp /tmp/faldune-cleanup-test.XXXXXX)
-trap 'rm -f "$info"' EXIT
+rows=(group tree)
 
-# A script that makes its environment, starts the saver, reports what it made
-# and then blocks until it is killed.
-FALDUNE_OWN_WINE_ENV=1 bash -c '
-    source "$1"
-    wine_env_start || exit 1
-    wine_start "$FALDUNE_SCR" /s
-    echo "$FALDUNE_RUN_DIR $_wine_env_xvfb_pid $WINE_PID"
-    sleep 600' cleanup-test "$harness" >"$info" 2>/dev/null &
-script=$!
-reported() { [ -s "$info" ]; }
-wait_until 60 reported || { fail "the script made no environment"; kill -9 "$script"; e2e_finish; }
-read -r run_dir xvfb saver <"$info"
-server=""
-for proc in /proc/[0-9]*; do
-    if tr '\0' '\n' <"$proc/cmdline" 2>/dev/null | head -n 1 | grep -q wineserver &&
-        tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qx "WINEPREFIX=$run_dir/prefix"; then
-        server=${proc#/proc/}
+# One way of killing the script: "group" or "tree".
+run_row() {
+    local how=$1 info mark="FALDUNE_CLEANUP_ROW=$how.$$"
+    info=$(mktemp /tmp/faldune-cleanup-test.XXXXXX)
+    # A script that makes its environment, starts the saver, reports what it
+    # made and then blocks in a command of its own until it is killed. Its
+    # environment carries a mark that everything it starts inherits.
+    _harness_background env "$mark" FALDUNE_OWN_WINE_ENV=1 bash -c '
+        source "$1"
+        wine_env_start || exit 1
+        wine_start "$FALDUNE_SCR" /s
+        echo "$FALDUNE_RUN_DIR $_wine_env_xvfb_pid $WINE_PID"
+        sleep 600' cleanup-test "$harness" >"$info" 2>/dev/null
+    local script=$HARNESS_PID
+    reported() { [ -s "$info" ]; }
+    if ! wait_until 60 reported; then
+        fail "the script made no environment"
+        _harness_signal KILL "$script" group
+        rm -f "$info"
+        return 1
     fi
-done
-expect_true "the environment's Xvfb runs" kill -0 "$xvfb"
-expect_true "the prefix's wineserver runs" test -n "$server"
-expect_true "the saver runs" kill -0 "$saver"
+    read -r run_dir xvfb saver <"$info"
+    rm -f "$info"
+    local server="" file
+    for file in $(grep -lxzF "WINEPREFIX=$run_dir/prefix" /proc/[0-9]*/environ 2>/dev/null); do
+        file=${file%/environ}
+        [[ $(cat "$file/comm" 2>/dev/null) == wineserver* ]] && server=${file#/proc/}
+    done
+    expect_true "the environment's Xvfb runs" kill -0 "$xvfb"
+    expect_true "the prefix's wineserver runs" test -n "$server"
+    expect_true "the saver runs" kill -0 "$saver"
 
-kill -9 "$script"
-wait "$script" 2>/dev/null
-gone() { ! kill -0 "$1" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
-expect_true "Xvfb ends after the script is killed" wait_until 20 gone "$xvfb"
-expect_true "the wineserver ends" wait_until 20 gone "${server:-0}"
-expect_true "the saver ends" wait_until 20 gone "$saver"
-folder_gone() { [ ! -e "$run_dir" ]; }
-expect_true "the scratch folder is removed" wait_until 20 folder_gone
+    _harness_signal KILL "$script" "$how"
+    wait "$script" 2>/dev/null
+    gone() { _harness_ended "$1"; }
+    expect_true "Xvfb ends after the script's $how is killed" wait_until 20 gone "$xvfb"
+    expect_true "the wineserver ends" wait_until 20 gone "${server:-0}"
+    expect_true "the saver ends" wait_until 20 gone "$saver"
+    folder_gone() { [ ! -e "$run_dir" ]; }
+    expect_true "the scratch folder is removed" wait_until 20 folder_gone
+    none_left() { [ -z "$(harness_survivors "$mark")" ]; }
+    expect_true "nothing the script started is left" wait_until 20 none_left
+    harness_survivors "$mark" | sed 's/^/left: /'
+    e2e_ok
+}
+
+declare -A row_pids=()
+logs=$(mktemp -d /tmp/faldune-cleanup-logs.XXXXXX)
+trap 'rm -rf "$logs"' EXIT
+for how in "${rows[@]}"; do
+    ( run_row "$how" ) >"$logs/$how.log" 2>&1 &
+    row_pids[$how]=$!
+done
+for how in "${rows[@]}"; do
+    wait "${row_pids[$how]}" && ok=1 || ok=0
+    sed "s/^/[$how] /" "$logs/$how.log"
+    [ "$ok" = 1 ] || fail "killing the script's $how"
+done
 e2e_finish

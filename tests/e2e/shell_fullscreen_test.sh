@@ -22,6 +22,8 @@ expect_true "OpenGL surface is 1024x738 (all but the bottom 30 rows)" \
 shots="$FALDUNE_RUN_DIR/fullscreen"
 mkdir -p "$shots"
 expect_true "the surface's picture can be captured" capture_gl "$shots/frame1.png" 1024x738
+read -r width height _ <<<"$(image_stats "$shots/frame1.png")"
+expect_eq "the capture is the whole surface, its first row and column too" 1024x738 "${width}x$height"
 expect_true "a later capture differs: the saver keeps painting" \
     wait_until 5 capture_gl_changed "$shots/frame1.png" "$shots/frame2.png" 1024x738
 

@@ -13,8 +13,7 @@ reg_delete_key "$FALDUNE_SETTINGS_KEY"
 
 # Prints "DISTINCT PEAK TINTED MIDDLE_PEAK" of a capture: distinct colours, the
 # brightest channel, how many pixels are not grey, and the brightest channel in
-# the box of +-HALF pixels around the surface's middle (the capture starts at the
-# surface's pixel (1, 1)).
+# the box of +-HALF pixels around the surface's middle.
 picture_report() {
     /usr/bin/python3 - "$1" "$2" "$3" "$4" <<'PY'
 import sys
@@ -25,7 +24,7 @@ pixels = list(im.getdata())
 distinct = len(set(pixels))
 peak = max(max(p) for p in pixels)
 tinted = sum(1 for r, g, b in pixels if not (r == g == b))
-cx, cy = width // 2 - 1, height // 2 - 1
+cx, cy = width // 2, height // 2
 middle = max(max(im.getpixel((x, y))) for x in range(cx - half, cx + half + 1) for y in range(cy - half, cy + half + 1))
 print(distinct, peak, tinted, middle)
 PY

@@ -30,6 +30,7 @@
 # Inputs (optional): FALDUNE_WIN_BUILD (default build/win), FALDUNE_WIN_TESTS_BUILD
 # (default build/win-tests), FALDUNE_WINE_TEMPLATE
 # (default build/wine-template), FALDUNE_SCREEN (default 1024x768x24),
+# FALDUNE_DISPLAYS (the display numbers to pick from, default 100-899; see harness_core.sh),
 # FALDUNE_XVFB_ARGS (more arguments for Xvfb, split at blanks, e.g. "-extension GLX"
 # for a display without OpenGL), FALDUNE_MONITORS (monitor layout, below). A running
 # environment is reused only if it was started with the same FALDUNE_SCREEN,
@@ -51,25 +52,26 @@
 #   wine_run SECONDS PROGRAM [ARGS...]   runs PROGRAM under wine and timeout; returns its
 #                                 exit code's low 8 bits (-1 reads 255; 124 = timed out).
 #                                 Output goes to $FALDUNE_RUN_DIR/last-run.log.
-#   wine_start PROGRAM [ARGS...]  starts it in the background and sets WINE_PID (call it
-#                                 in the script's own shell, not in $(...), so wine_wait works)
+#   wine_start PROGRAM [ARGS...]  starts it in the background, in a process group of its own,
+#                                 and sets WINE_PID (call it in the script's own shell, not in
+#                                 $(...), so wine_wait works)
 #   wine_wait PID SECONDS         waits for a started program; returns its exit code, or
-#                                 124 after killing it when it outlives SECONDS
+#                                 124 after killing its process group when it outlives SECONDS
 #   wine_alive PID                whether a started program still runs
 #   wine_log PID                  prints a started program's output
-#   wait_until SECONDS COMMAND... polls COMMAND every 0.1 s; fails after SECONDS
+#   wait_until SECONDS COMMAND... polls COMMAND every 50 ms; fails after SECONDS (decimals allowed)
 #   wait_for_gl_surface SECONDS SIZE   polls until an off-screen OpenGL surface of SIZE (WxH) exists
 #   wait_for_painting SECONDS SIZE     polls until that surface's picture changes: the program draws frames
-#   screenshot_root FILE          saves the whole X screen as PNG
+#   screenshot_root FILE          saves the whole X screen as PNG (screenshot FILE [WINDOW] a window)
 #   gl_surfaces                   prints "XID WIDTHxHEIGHT" of every off-screen OpenGL surface
-#   capture_gl FILE [WxH]         saves the picture of an off-screen OpenGL surface (the one
-#                                 of that size, else the largest). Wine keeps child-window GL
-#                                 off screen at (-1,-1), so the capture lacks the surface's
-#                                 first row and column: its pixel (0,0) is the surface's (1,1).
+#   capture_gl FILE [WxH]         saves the whole picture of an off-screen OpenGL surface (the
+#                                 one of that size, else the largest), WxH pixels: Wine keeps
+#                                 child-window GL in a window at (-1,-1), read past the screen
 #   capture_gl_changed REFERENCE FILE WxH   capture_gl into FILE; succeeds if it differs from REFERENCE
 #                                 (poll it with wait_until to see that frames keep coming)
 #   screenshot_with_gl FILE X Y [WxH]  root screenshot with the GL surface pasted at screen (X,Y)
 #   image_stats FILE              prints "WIDTH HEIGHT MEAN MAX DISTINCT" of an image
+#                                 (these and region_mean, region_max, lit_columns: harness_core.sh)
 #   send_key KEY / mouse_move X Y / mouse_click BUTTON   xdotool input on the display
 #   reg_query KEY VALUE           prints the value's data as `wine reg query` shows it; fails
 #                                 when absent. reg_add KEY VALUE TYPE DATA; reg_delete_key KEY
@@ -83,6 +85,7 @@
 #                                 e2e_ok tells whether none failed so far, e.g. in a subshell running one row)
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$_wine_env_here/harness_core.sh"
 FALDUNE_SOURCE_DIR="${FALDUNE_SOURCE_DIR:-$(cd "$_wine_env_here/../.." && pwd)}"
 # The saver's settings key (FALDUNE_SETTINGS_KEY) and the product's other names,
 # as the Windows build's configuration wrote them; read again by wine_env_paths.
@@ -97,7 +100,7 @@ _wine_env_owner=0              # 1 when this shell started the display and prefi
 _wine_env_xvfb_pid=""
 _wine_env_own_display_pid=""  # wine_env_own_display's
 _wine_env_guard_pid=""
-declare -ga _wine_env_started_pids=()
+declare -gn _wine_env_started_pids=_harness_spawned  # what wine_start started
 declare -gA _wine_env_logs=()
 
 _wine_env_log() { echo "wine-env: $*" >&2; }
@@ -114,33 +117,10 @@ wine_env_paths() {
     export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-# Starts Xvfb on a free display number picked at random and waits until it
-# answers. Another server taking the same number makes ours exit, so the
-# answer counts only while our own process is alive.
 _wine_env_start_xvfb() {
-    local screen="${FALDUNE_SCREEN:-1024x768x24}" attempt display pid i
-    for attempt in $(seq 1 40); do
-        display=$(( 100 + (RANDOM % 800) ))
-        [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] && continue
-        # shellcheck disable=SC2086  # the extra arguments are split on purpose
-        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset ${FALDUNE_XVFB_ARGS:-} \
-            >"$FALDUNE_RUN_DIR/xvfb.log" 2>&1 &
-        pid=$!
-        for i in $(seq 1 100); do
-            kill -0 "$pid" 2>/dev/null || break
-            if xdpyinfo -display ":$display" >/dev/null 2>&1; then
-                kill -0 "$pid" 2>/dev/null || break
-                _wine_env_xvfb_pid=$pid
-                export DISPLAY=":$display"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    _wine_env_log "could not start Xvfb"
-    return 1
+    # shellcheck disable=SC2086  # the extra arguments are split on purpose
+    harness_start_xvfb "${FALDUNE_SCREEN:-1024x768x24}" "$FALDUNE_RUN_DIR/xvfb.log" ${FALDUNE_XVFB_ARGS:-} || return 1
+    _wine_env_xvfb_pid=$HARNESS_XVFB_PID
 }
 
 # A booted prefix with Wine's fonts and the settings for unattended runs,
@@ -226,27 +206,29 @@ wine_env_start() {
     export FALDUNE_WINE_ENV=1
 }
 
-# A process of its own session (out of reach of a kill of the caller's process
-# group, and holding none of its output) that waits for this shell to end and
-# then ends the wineservers of its prefix and of any other prefix made in the
+# A process of its own session, out of reach of a kill of the caller's process
+# group or tree (it is nobody's child: the subshell that starts it ends at once)
+# and holding none of its output, that waits for this shell to end and then
+# ends the wineservers of its prefix and of any other prefix made in the
 # scratch folder, which takes every Wine process of those prefixes with them,
-# and Xvfb, and removes the scratch folder. wine_env_stop does
-# all that itself and then ends the guard, which also ends by itself within a
-# second once the scratch folder is gone.
+# and Xvfb, and removes the scratch folder. wine_env_stop does all that itself
+# and then ends the guard, which also ends by itself within a second once the
+# scratch folder is gone.
 _wine_env_start_guard() {
     local shell=$BASHPID  # read here: inside the background command below it would be the guard's own
-    setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4
-        while kill -0 "$shell" 2>/dev/null && [ -d "$run_dir" ]; do sleep 1; done
-        [ -d "$run_dir" ] || exit 0
-        for other in "$run_dir"/*/; do  # prefixes a script made beside its own
-            [ -f "$other/system.reg" ] && [ "${other%/}" != "$prefix" ] && WINEPREFIX="${other%/}" wineserver -k
-        done
-        WINEPREFIX="$prefix" wineserver -k
-        timeout 10 env WINEPREFIX="$prefix" wineserver -w
-        [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb"
-        rm -rf "$run_dir"' faldune-wine-guard "$shell" "$WINEPREFIX" "$_wine_env_xvfb_pid" "$FALDUNE_RUN_DIR" \
-        </dev/null >/dev/null 2>&1 &
-    _wine_env_guard_pid=$!
+    _wine_env_guard_pid=$(
+        setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4
+            while kill -0 "$shell" 2>/dev/null && [ -d "$run_dir" ]; do sleep 1; done
+            [ -d "$run_dir" ] || exit 0
+            for other in "$run_dir"/*/; do  # prefixes a script made beside its own
+                [ -f "$other/system.reg" ] && [ "${other%/}" != "$prefix" ] && WINEPREFIX="${other%/}" wineserver -k
+            done
+            WINEPREFIX="$prefix" wineserver -k
+            timeout 10 env WINEPREFIX="$prefix" wineserver -w
+            [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] && kill -- "-$xvfb"
+            rm -rf "$run_dir"' faldune-wine-guard "$shell" "$WINEPREFIX" "$_wine_env_xvfb_pid" "$FALDUNE_RUN_DIR" \
+            </dev/null >/dev/null 2>&1 &
+        echo $!)
 }
 
 # A display of this shell's own, for a subshell that sends input beside others
@@ -264,14 +246,9 @@ wine_env_own_display() {
 # the environment, the prefix's wineserver (and with it every Wine process of
 # that prefix) and Xvfb.
 wine_env_stop() {
-    local pid
-    for pid in "${_wine_env_started_pids[@]}"; do
-        kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
-    done
-    _wine_env_started_pids=()
+    harness_end_spawned KILL
     if [ -n "$_wine_env_own_display_pid" ]; then
-        kill "$_wine_env_own_display_pid" 2>/dev/null
-        wait "$_wine_env_own_display_pid" 2>/dev/null
+        harness_end_process "$_wine_env_own_display_pid" TERM
         _wine_env_own_display_pid=""
     fi
     [ "$_wine_env_owner" = 1 ] || return 0
@@ -280,11 +257,8 @@ wine_env_stop() {
         wineserver -k >/dev/null 2>&1
         timeout 10 wineserver -w >/dev/null 2>&1
     fi
-    if [ -n "$_wine_env_xvfb_pid" ]; then
-        kill "$_wine_env_xvfb_pid" 2>/dev/null
-        wait "$_wine_env_xvfb_pid" 2>/dev/null
-        _wine_env_xvfb_pid=""
-    fi
+    harness_end_process "$_wine_env_xvfb_pid" TERM
+    _wine_env_xvfb_pid=""
     [ -n "${FALDUNE_RUN_DIR:-}" ] && [ -d "$FALDUNE_RUN_DIR" ] && rm -rf "$FALDUNE_RUN_DIR"
     if [ -n "$_wine_env_guard_pid" ]; then
         kill -- "-$_wine_env_guard_pid" 2>/dev/null || true
@@ -306,39 +280,23 @@ wine_run() {
 }
 
 wine_start() {
-    local log="$FALDUNE_RUN_DIR/wine-start-$BASHPID-${#_wine_env_started_pids[@]}.log"  # rows in subshells apart
-    wine "$@" >"$log" 2>&1 &
-    WINE_PID=$!
-    _wine_env_started_pids+=("$WINE_PID")
+    local log="$FALDUNE_RUN_DIR/wine-start-$BASHPID-${#_harness_spawned[@]}.log"  # rows in subshells apart
+    harness_spawn wine "$@" >"$log" 2>&1
+    WINE_PID=$HARNESS_PID
     _wine_env_logs[$WINE_PID]=$log
 }
 
-wine_alive() { kill -0 "$1" 2>/dev/null; }
+wine_alive() { ! _harness_ended "$1"; }
 
 wine_wait() {
-    local pid=$1 seconds=$2 waited=0
-    while kill -0 "$pid" 2>/dev/null; do
-        if [ "$waited" -ge $((seconds * 10)) ]; then
-            kill -9 "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-            return 124
-        fi
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    wait "$pid"
+    if ! wait_until "$2" _harness_ended "$1"; then
+        harness_end_process "$1" KILL
+        return 124
+    fi
+    wait "$1"
 }
 
 wine_log() { cat "${_wine_env_logs[$1]:-/dev/null}" 2>/dev/null; }
-
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
 
 screen_settle() { sleep "${1:-4}"; }
 
@@ -350,8 +308,6 @@ wait_for_painting() {
     local first="$FALDUNE_RUN_DIR/painting-first.png" next="$FALDUNE_RUN_DIR/painting-next.png"
     wait_until "$1" capture_gl "$first" "$2" && wait_until "$1" capture_gl_changed "$first" "$next" "$2"
 }
-
-screenshot_root() { import -window root "$1"; }
 
 gl_surfaces() {
     # Wine's off-screen GL holders: 1x1 windows at (-1,-1) whose one child is the surface.
@@ -373,7 +329,7 @@ capture_gl() {
         id=$(gl_surfaces | awk '{ split($2, d, "x"); a = d[1] * d[2]; if (a > best) { best = a; id = $1 } } END { print id }')
     fi
     [ -n "$id" ] || return 1
-    import -window "$id" "$file" 2>/dev/null
+    window_picture "$file" "$id" 2>/dev/null
 }
 
 screenshot_with_gl() {
@@ -381,23 +337,10 @@ screenshot_with_gl() {
     local root="$FALDUNE_RUN_DIR/compose-root.png" gl="$FALDUNE_RUN_DIR/compose-gl.png"
     screenshot_root "$root" || return 1
     if capture_gl "$gl" "$size"; then
-        convert "$root" "$gl" -geometry "+$((x + 1))+$((y + 1))" -composite "$file"
+        convert "$root" "$gl" -geometry "+$x+$y" -composite "$file"
     else
         cp "$root" "$file"
     fi
-}
-
-image_stats() {
-    /usr/bin/python3 - "$1" <<'PY'
-import sys
-from PIL import Image, ImageStat
-im = Image.open(sys.argv[1]).convert("RGB")
-stat = ImageStat.Stat(im)
-mean = sum(stat.mean) / 3
-peak = max(hi for lo, hi in im.getextrema())
-colours = im.getcolors(maxcolors=1 << 24)
-print(im.width, im.height, "%.3f" % mean, peak, len(colours) if colours else 0)
-PY
 }
 
 send_key() { xdotool key "$@"; }

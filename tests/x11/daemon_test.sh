@@ -27,7 +27,8 @@ printf 'selected:\t%s\n' "$index" >>"$home/.xscreensaver"
 chown -R 65534:65534 "$home"
 chmod 755 "$X11_RUN_DIR"
 
-as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH="$home/bin:/usr/bin:/bin" "$@"; }
+# shellcheck disable=SC2046  # the test run's mark, when there is one, is one word
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH="$home/bin:/usr/bin:/bin" $(harness_mark) "$@"; }
 as_nobody xscreensaver -no-splash >"$X11_RUN_DIR/daemon.log" 2>&1 &
 daemon=$!
 _x11_pids+=("$daemon")

@@ -2,7 +2,7 @@
 // so a run can be reproduced exactly and compared with another implementation.
 //
 //   faldune-sim [--start SECONDS.MMM] [--values R,G,B,X,Y,C] [--frame-ms LIST] [--dump FILE]
-// (see sim_options.h)
+// (faldune-sim --help; sim_options.cpp)
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     if (!parseSimOptions(argc, argv, &options, &error)) {
         std::fprintf(stderr, "faldune-sim: %s\n", error.c_str());
         return kBadArguments;
+    }
+    if (options.help) {
+        std::fputs(kSimUsage, stdout);
+        return 0;
     }
 
     // The creation sequence: seed with the start's whole seconds.

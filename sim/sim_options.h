@@ -1,6 +1,7 @@
 #pragma once
 // faldune-sim's command line:
 //   faldune-sim [--start SECONDS.MMM] [--values R,G,B,X,Y,C] [--frame-ms LIST] [--dump FILE]
+//   faldune-sim --help
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,9 +13,15 @@ struct SimOptions {
     SliderValues values = {150, 150, 150, 75, 75, 75};  // slider values, held in 0..150
     std::vector<std::int64_t> frameOffsets = {0, 16, 33, 50};  // frame readings after the start, in ms
     const char* dumpPath = nullptr;  // where to write the final front planes, or none
+    bool help = false;  // --help: print the usage and run nothing
 };
 
-// Reads argv[1..argc-1] into `options`. Every frame reading that it accepts is
+// The usage text that --help prints: the options and what each field of the
+// digest lines means.
+extern const char* const kSimUsage;
+
+// Reads argv[1..argc-1] into `options`; a --help where an option may stand
+// sets `help` and ends the reading. Every frame reading that it accepts is
 // a clock reading (0..2^31-1 whole seconds). On a bad argument it returns false
 // and sets `error` to a one-line message naming it, without a program prefix.
 bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);

@@ -10,7 +10,8 @@ test:
 run:
 	scripts/run-x11.sh
 
-# Shows the Windows build under Wine: on your X display, or headless with a screenshot.
+# Shows the Windows build under Wine: on your X display, or headless with a screenshot
+# of the mode in build/faldune-wine-s.png, -p.png or -c.png.
 # MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
 run-wine:
 	scripts/run-wine.sh $(MODE)
@@ -20,12 +21,13 @@ run-wine:
 deb:
 	scripts/deb.sh
 
-# Builds the native build and runs the Google Benchmark suite.
+# Builds the native build and runs the Google Benchmark suite; BENCH_ARGS go to
+# it (e.g. BENCH_ARGS=--benchmark_min_time=0.01 for a short run).
 bench:
 	scripts/install-deps.sh
-	cmake --preset native >/dev/null
+	scripts/configure.sh native
 	cmake --build --preset native -j --target faldune_bench
-	build/native/bench/faldune_bench
+	build/native/bench/faldune_bench $(BENCH_ARGS)
 
 # Builds the Windows downloads: build/dist/faldune-setup.exe, build/dist/faldune-VERSION.zip
 # and build/dist/SHA256SUMS.

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@ WNDPROC surfaceProcedure = nullptr;
 LARGE_INTEGER counterFrequency, firstCounted, lastCounted;
 double measureSeconds = 10.0;
 constexpr double kWarmUpSeconds = 1.0;  // frames of the first second are not counted
+double warmUpSeconds = kWarmUpSeconds;  // a short measurement warms up for as long as it measures
 long framesCounted = -1;                // -1 until the warm-up has passed
 
 double secondsSince(const LARGE_INTEGER& from) {
@@ -99,7 +101,7 @@ void arraysFrame() {
 
 void countFrame() {
     if (framesCounted < 0) {
-        if (secondsSince(firstCounted) < kWarmUpSeconds) return;
+        if (secondsSince(firstCounted) < warmUpSeconds) return;
         QueryPerformanceCounter(&firstCounted);
         framesCounted = 0;
         return;
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     }
     mode = static_cast<Mode>(chosen);
     measureSeconds = std::atof(argv[2]);
+    warmUpSeconds = std::min(kWarmUpSeconds, measureSeconds);
 
     QueryPerformanceFrequency(&counterFrequency);
     HWND window = createSaverWindow(GetModuleHandleA(nullptr), nullptr);

@@ -10,21 +10,27 @@
 #   immediate-untuned  immediate with glibc's default heap thresholds
 # The modes take turns for ROUNDS rounds and each mode's median counts, so a
 # busy machine slows them alike; the slowest round is shown beside it. Checks
-# that immediate mode reaches at least 85% of both display-list rates, the list
-# compiled every frame and the list replayed. Not part of the test command; run
-# it after building both builds:  bench/x11/frame_rate.sh [SECONDS [ROUNDS]]
+# that immediate mode reaches at least FRAME_RATE_MIN_RATIO (default 0.85) of
+# both display-list rates, the list compiled every frame and the list replayed.
+# Builds what it needs (the native and windows presets).
+#   bench/x11/frame_rate.sh [SECONDS [ROUNDS]]   (default 5 s, 3 rounds; decimals allowed)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 seconds=${1:-5}
 rounds=${2:-3}
+[[ $seconds =~ ^[0-9]*\.?[0-9]+$ ]] || { echo "frame_rate: SECONDS must be a number, not '$seconds'" >&2; exit 2; }
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "frame_rate: ROUNDS must be a whole number from 1, not '$rounds'" >&2; exit 2; }
+
+scripts/install-deps.sh
+scripts/configure.sh native
+cmake --build --preset native -j"$(nproc)" --target faldune_frame_rate_x11
 program="$PWD/build/native/bench/x11/faldune_frame_rate_x11"
-[ -x "$program" ] || { echo "build the native build first (missing $program)"; exit 1; }
 modes=(immediate list list-replay clear immediate-untuned)
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 reaches() { awk -v a="$1" -v b="$2" -v floor="$3" 'BEGIN { exit !(a >= floor * b) }'; }  # A >= FLOOR x B
-min_ratio=0.85
+min_ratio=${FRAME_RATE_MIN_RATIO:-0.85}
 
 status=0
 (
@@ -32,7 +38,7 @@ status=0
     source tests/harness/x11_harness.sh
     x11_start 1024x768x24
     echo "== native X11 front end: Xvfb 1024x768x24, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)," \
-         "$rounds rounds of $seconds s per mode after 1 s of warm-up"
+         "$rounds rounds of $seconds s per mode after a warm-up of 1 s (or $seconds s if shorter)"
     verdicts=ok
     for tube in default "--red 150 --green 150 --blue 150 --x-res 150 --y-res 150 --colour 150"; do
         declare -A runs=()

@@ -1,5 +1,5 @@
 // Frame rate of the X11 front end in its own window: the real program with
-// every frame counted after a second of warm-up. "immediate" draws the tube as
+// every frame counted after a second of warm-up (or SECONDS, if shorter). "immediate" draws the tube as
 // the program does; "list" compiles each frame into a display list and calls
 // it; "list-replay" advances the tube as usual but calls a list compiled from
 // the first frame, the rate of sending this much geometry with no per-vertex
@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr double kWarmUpSeconds = 1.0;
 double measureSeconds = 10.0;
+double warmUpSeconds = kWarmUpSeconds;  // a short measurement warms up for as long as it measures
 std::int64_t firstCounted = 0, lastCounted = 0;
 long framesCounted = -1;  // -1 until the warm-up has passed
 std::int64_t cpuAtFirst = 0, cpuAtLast = 0;  // microseconds of CPU time
@@ -74,7 +76,7 @@ std::int64_t cpuMicroseconds() {
 bool countFrame() {
     const std::int64_t now = monotonicMicroseconds();
     if (framesCounted < 0) {
-        if (now - firstCounted < kWarmUpSeconds * 1e6) return true;
+        if (now - firstCounted < warmUpSeconds * 1e6) return true;
         firstCounted = now;
         cpuAtFirst = cpuMicroseconds();
         framesCounted = 0;
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     measureSeconds = std::atof(argv[2]);
+    warmUpSeconds = std::min(kWarmUpSeconds, measureSeconds);
     if (mode->glThread) setenv("mesa_glthread", "true", 1);  // read when the context is made
     if (mode->tunedHeap) {  // as faldune's main does
         mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);

@@ -114,13 +114,15 @@ _harness_descendants() {
               while (more) }'
 }
 
+# (Every function here keeps going past what has already ended, and returns 0
+# where it is done, so that it also serves scripts that set -e.)
 _harness_signal() {  # SIGNAL PID GROUP_OR_TREE
     local signal=$1 pid=$2 child
     if [ "$3" = group ]; then
-        kill "-$signal" -- "-$pid" 2>/dev/null
+        kill "-$signal" -- "-$pid" 2>/dev/null || true
     else
-        for child in $(_harness_descendants "$pid"); do kill "-$signal" "$child" 2>/dev/null; done
-        kill "-$signal" "$pid" 2>/dev/null
+        for child in $(_harness_descendants "$pid"); do kill "-$signal" "$child" 2>/dev/null || true; done
+        kill "-$signal" "$pid" 2>/dev/null || true
     fi
 }
 
@@ -136,8 +138,8 @@ harness_end_process() {
         _harness_signal KILL "$pid" "$how"
     fi
     # Whatever of the group outlived its leader goes too.
-    [ "$how" = group ] && kill -KILL -- "-$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null  # reaps it if it is this shell's child
+    [ "$how" = group ] && { kill -KILL -- "-$pid" 2>/dev/null || true; }
+    wait "$pid" 2>/dev/null || true  # reaps it if it is this shell's child
     return 0
 }
 

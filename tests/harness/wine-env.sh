@@ -254,8 +254,8 @@ wine_env_stop() {
     [ "$_wine_env_owner" = 1 ] || return 0
     _wine_env_owner=0
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-        wineserver -k >/dev/null 2>&1
-        timeout 10 wineserver -w >/dev/null 2>&1
+        wineserver -k >/dev/null 2>&1 || true
+        timeout 10 wineserver -w >/dev/null 2>&1 || true
     fi
     harness_end_process "$_wine_env_xvfb_pid" TERM
     _wine_env_xvfb_pid=""
@@ -300,7 +300,9 @@ wine_log() { cat "${_wine_env_logs[$1]:-/dev/null}" 2>/dev/null; }
 
 screen_settle() { sleep "${1:-4}"; }
 
-_wine_env_has_surface() { gl_surfaces | grep -q " $1\$"; }
+# Here-strings rather than pipes into early-exiting readers: the harness also
+# serves scripts that set -o pipefail.
+_wine_env_has_surface() { grep -q " $1\$" <<<"$(gl_surfaces)"; }
 wait_for_gl_surface() { wait_until "$1" _wine_env_has_surface "$2"; }
 
 capture_gl_changed() { capture_gl "$2" "$3" && ! cmp -s "$1" "$2"; }
@@ -324,9 +326,9 @@ gl_surfaces() {
 capture_gl() {
     local file=$1 size=${2:-} id
     if [ -n "$size" ]; then
-        id=$(gl_surfaces | awk -v s="$size" '$2 == s { print $1; exit }')
+        id=$(awk -v s="$size" '$2 == s { print $1; exit }' <<<"$(gl_surfaces)")
     else
-        id=$(gl_surfaces | awk '{ split($2, d, "x"); a = d[1] * d[2]; if (a > best) { best = a; id = $1 } } END { print id }')
+        id=$(awk '{ split($2, d, "x"); a = d[1] * d[2]; if (a > best) { best = a; id = $1 } } END { print id }' <<<"$(gl_surfaces)")
     fi
     [ -n "$id" ] || return 1
     window_picture "$file" "$id" 2>/dev/null

@@ -78,8 +78,7 @@ faldune_start_on() {
 faldune_wait() {
     local seconds=$1
     if wait_until "$seconds" _harness_ended "$FALDUNE_PID"; then
-        wait "$FALDUNE_PID"
-        FALDUNE_RC=$?
+        wait "$FALDUNE_PID" && FALDUNE_RC=0 || FALDUNE_RC=$?
     else
         harness_end_process "$FALDUNE_PID" KILL
         FALDUNE_RC=124

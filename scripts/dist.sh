@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/install-deps.sh
-scripts/configure.sh windows
-cmake --build --preset windows -j"$(nproc)" --target faldune_dist
+scripts/build.sh windows faldune_dist
 version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' build/win/generated/faldune_version.h)
+exec 9>build/dist.lock  # one make dist at a time fills the folder
+flock 9
 rm -rf build/dist
 mkdir -p build/dist
 cp build/win/dist/faldune-setup.exe "build/win/dist/faldune-$version.zip" build/dist/

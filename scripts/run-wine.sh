@@ -20,8 +20,7 @@ case "${1:-/s}" in
 esac
 
 scripts/install-deps.sh
-scripts/configure.sh windows
-cmake --build --preset windows -j"$(nproc)" --target faldune preview_host list_windows
+scripts/build.sh windows faldune preview_host list_windows
 
 source tests/harness/wine-env.sh
 wine_env_paths
@@ -41,11 +40,15 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     prefix=${FALDUNE_RUN_PREFIX:-$PWD/build/wine-run}
     if [ ! -f "$prefix/system.reg" ]; then
         [ ! -e "$prefix" ] || { echo "run-wine: $prefix is not a Wine prefix; remove it to make a new one" >&2; exit 1; }
-        # Made beside it and renamed, so that a run cut short leaves no half-made prefix,
-        # and of two first runs at once one keeps the other's.
+        # Made beside it and renamed, so that a run cut short leaves no half-made
+        # prefix, and of two first runs at once one takes the other's.
         mkdir -p "$(dirname "$prefix")"
-        wine_env_make_prefix "$prefix.new.$$"
-        mv -T "$prefix.new.$$" "$prefix" 2>/dev/null || rm -rf "$prefix.new.$$"
+        partial="$prefix.new.$$"
+        trap 'rm -rf "$partial"' EXIT
+        trap 'exit 130' INT TERM
+        wine_env_make_prefix "$partial"
+        mv -T "$partial" "$prefix" 2>/dev/null || rm -rf "$partial"
+        trap - EXIT INT TERM
     fi
     export WINEPREFIX="$prefix"
     case "$mode" in

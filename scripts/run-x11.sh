@@ -8,8 +8,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/install-deps.sh
-scripts/configure.sh native
-cmake --build --preset native -j"$(nproc)" --target faldune
+scripts/build.sh native faldune
 program=build/native/x11/faldune
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures one preset's build folder and builds the given targets (none:
+# everything), one build at a time per folder: commands that share a folder
+# (make run-wine in two terminals, make dist beside it) wait for each other
+# instead of building over each other.
+#   scripts/build.sh PRESET [TARGET...]
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+preset=$1
+shift
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+mkdir -p build
+exec 9>"build/$preset.lock"
+flock 9
+scripts/configure.sh "$preset"
+cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}"

@@ -1,0 +1,284 @@
+#!/usr/bin/env bash
+# The README's developer commands, each run twice, without a display and on an
+# X display of the test's own: make run; make run-wine with /s, /p and /c;
+# faldune-sim --help; make dist; make deb; make bench; and the frame-rate
+# scripts (bench/x11/frame_rate.sh runs bench/wine/frame_rate.sh), after their
+# programs were deleted, so that they must build them. Every run must succeed
+# and leave what it promises: headless, a picture of that mode under its own
+# name. The pictures and run-wine's prefix go to a scratch folder: the
+# developer's build/wine-run, pictures and display stay as they are.
+#
+# The commands run in five lanes side by side: the native build folder's, one
+# for each run-wine mode (make dist after /c), and the frame-rate scripts; the
+# builds of one folder take turns (scripts/build.sh). scripts/test.sh runs this
+# after the ctest runs, so that no build races a running test.
+#   tests/commands/dev_commands_test.sh
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+repo=$PWD
+source tests/harness/wine-env.sh
+wine_env_paths
+
+scratch=$(mktemp -d /tmp/faldune-commands.XXXXXX)
+trap 'harness_end_spawned; rm -rf "$scratch"' EXIT
+trap 'exit 130' INT TERM
+pictures="$scratch/pictures"
+mkdir -p "$pictures" "$scratch/logs"
+# Everything the commands start carries this mark, to find what they leave.
+mark="FALDUNE_COMMANDS_TEST=$$"
+# A command as a developer starts it: none of an outer test environment, the
+# pictures and the prefix in the scratch folder.
+developer=(env -u DISPLAY -u WINEPREFIX -u FALDUNE_WINE_ENV -u FALDUNE_RUN_DIR -u FALDUNE_DISPLAY_SETUP
+           -u FALDUNE_OWN_WINE_ENV -u FALDUNE_WIN_BUILD "$mark" FALDUNE_RUN_PICTURES="$pictures" FALDUNE_PREVIEW_SECONDS=3)
+
+# Where a command's output goes: its name with every unusual character as _.
+log_of() { echo "$scratch/logs/${1//[^A-Za-z0-9.,=()-]/_}.log"; }
+
+# Runs a command in the background, its output in its log. Sets COMMAND_PID.
+start_command() {  # NAME [VAR=VALUE...] COMMAND...
+    local name=$1
+    shift
+    harness_spawn "${developer[@]}" "$@" >"$(log_of "$name")" 2>&1 || { COMMAND_PID=""; return 1; }
+    COMMAND_PID=$HARNESS_PID
+    COMMAND_STARTED=$(harness_now_ms)
+}
+# Waits for it for at most SECONDS; checks that it ended with exit code 0.
+end_command() {  # NAME SECONDS
+    local rc
+    [ -n "$COMMAND_PID" ] || { fail "$1 could not be started"; return 1; }
+    if wait_until "$2" _harness_ended "$COMMAND_PID"; then
+        wait "$COMMAND_PID" && rc=0 || rc=$?
+    else
+        harness_end_process "$COMMAND_PID"
+        rc="still running after $2 s"
+    fi
+    expect_eq "$1 succeeds (in $(( ($(harness_now_ms) - COMMAND_STARTED) / 100 ))00 ms)" 0 "$rc"
+    [ "$rc" = 0 ] || tail -n 25 "$(log_of "$1")" | awk -v name="$1" '{ print "    " name ": " $0 }' 
+}
+run_command() {  # NAME SECONDS [VAR=VALUE...] COMMAND...
+    local name=$1 seconds=$2
+    shift 2
+    start_command "$name" "$@"
+    end_command "$name" "$seconds"
+}
+
+# "WIDTH HEIGHT" and the distinct colours of a picture made after STAMP.
+fresh_picture() {  # FILE STAMP WIDTH HEIGHT MIN_DISTINCT
+    local width height distinct
+    expect_true "$(basename "$1") is written" test "$1" -nt "$2"
+    read -r width height _ _ distinct <<<"$(image_stats "$1" 2>/dev/null)"
+    expect_eq "$(basename "$1") is ${3}x$4" "${3}x$4" "${width:-none}x${height:-none}"
+    expect_true "$(basename "$1") shows a picture (${distinct:-no} colours, at least $5)" test "${distinct:-0}" -ge "$5"
+}
+
+# A display of the lane's own, for the runs "with a display".
+lane_display() {
+    harness_start_xvfb 1024x768x24 "$scratch/logs/xvfb-$1.log" || { fail "no display for $1"; return 1; }
+    export DISPLAY
+}
+
+# ---- faldune-sim --help, make run, make deb, make bench: the native build folder.
+sim_help() {
+    local help
+    help=$("$repo/build/native/sim/faldune-sim" --help 2>"$scratch/logs/sim.err") && rc=0 || rc=$?
+    expect_eq "faldune-sim --help exits" 0 "$rc"
+    expect_eq "and writes nothing to stderr" "" "$(cat "$scratch/logs/sim.err")"
+    expect_true "it prints the usage" grep -q '^usage: faldune-sim ' <<<"$help"
+    # Every field of a run's digest lines is explained, as "    NAME  ...".
+    local field missing=""
+    for field in $("$repo/build/native/sim/faldune-sim" --frame-ms 0,16 | grep -o '[a-z]*=' | tr -d = | sort -u) frame; do
+        grep -qE "^    $field +[^ ]" <<<"$help" || missing+=" $field"
+    done
+    expect_eq "every field of the digest lines is explained" "" "$missing"
+    # The README shows the same explanation.
+    expect_true "the README explains the digest lines as --help does" /usr/bin/python3 -c '
+import sys
+lines = sys.argv[1].split("\n")
+start = next(i for i, line in enumerate(lines) if line.startswith("The digest"))
+block = "\n".join(lines[start:lines.index("", start)])
+sys.exit(0 if block in open(sys.argv[2]).read() else 1)' "$help" "$repo/README.md"
+}
+
+native_lane() {
+    trap 'harness_end_spawned; harness_stop_xvfb' EXIT
+    lane_display native || return 1
+    local round stamp deb
+    for round in 1 2; do
+        sim_help
+
+        stamp="$scratch/native-$round.stamp"
+        touch "$stamp"
+        run_command "make run ($round, no display)" 120 make run
+        fresh_picture "$pictures/faldune.png" "$stamp" 1024 768 200
+
+        # On the display: the window shows the tube until a key closes it.
+        xdotool mousemove 500 400
+        start_command "make run ($round, display)" DISPLAY="$DISPLAY" make run
+        expect_true "make run ($round) shows the tube on the display" wait_until 60 picture_lit 0.02 0 0 1024 738
+        xdotool key a
+        end_command "make run ($round, display)" 20
+
+        touch "$stamp"
+        run_command "make deb ($round)" 300 make deb
+        # The package nearest the top of build/ (a packager's working copies lie deeper).
+        deb=$(find "$repo/build" -name 'faldune_*.deb' -newer "$stamp" 2>/dev/null |
+            awk -F/ '{ print NF, $0 }' | sort -n | sed -n '1s/^[0-9]* //p')
+        expect_true "make deb ($round) writes a package under build/ (${deb#"$repo"/})" test -n "$deb"
+        expect_true "which installs the program for XScreenSaver" \
+            grep -q '/usr/libexec/xscreensaver/faldune$' <<<"$(dpkg-deb -c "${deb:-/dev/null}" 2>/dev/null)"
+
+        run_command "make bench ($round)" 300 BENCH_ARGS=--benchmark_min_time=0.01 make bench
+        expect_true "make bench ($round) measures the frame" \
+            grep -q '^BM_DrawTubeFrame/150 ' "$(log_of "make bench ($round)")"
+    done
+    harness_stop_xvfb
+    e2e_ok
+}
+picture_lit() {  # MEAN X Y W H: the X11 harness's test of a brightened tube
+    local shot="$scratch/poll-$BASHPID.png" mean
+    screenshot "$shot" || return 1
+    mean=$(region_mean "$shot" "$2" "$3" "$4" "$5")
+    awk -v mean="$mean" -v floor="$1" 'BEGIN { exit !(mean >= floor) }'
+}
+
+# ---- make run-wine MODE=/s, /p, /c, each in a lane of its own; make dist after /c.
+# Whether the visible 500x294 dialog is on the display (asked only once
+# run-wine has made its prefix, which asking would make in its place).
+dialog_shown() {
+    [ -f "$WINEPREFIX/system.reg" ] || return 1
+    awk '/ visible=1 / && match($0, /rect=[-0-9]+,[-0-9]+,[-0-9]+,[-0-9]+/) {
+             split(substr($0, RSTART + 5, RLENGTH - 5), r, ","); if (r[3] - r[1] == 500 && r[4] - r[2] == 294) found = 1 }
+         END { exit !found }' <<<"$(windows_list)"
+}
+
+wine_lane() {
+    local mode=$1 round stamp name
+    trap 'harness_end_spawned; harness_stop_xvfb' EXIT
+    lane_display "wine-$mode" || return 1
+    export WINEPREFIX="$scratch/wine-run-$mode"  # what run-wine uses on the display, for the checks
+    for round in 1 2; do
+        stamp="$scratch/wine-$mode-$round.stamp"
+        touch "$stamp"
+        run_command "make run-wine MODE=/$mode ($round, no display)" 180 make run-wine "MODE=/$mode"
+        case "$mode" in
+            s) fresh_picture "$pictures/faldune-wine-s.png" "$stamp" 1024 768 200
+               expect_true "its top row is drawn, not black" test "$(region_max "$pictures/faldune-wine-s.png" 0 0 1024 1)" -gt 0
+               expect_true "its left column is drawn, not black" test "$(region_max "$pictures/faldune-wine-s.png" 0 0 1 738)" -gt 0 ;;
+            p) fresh_picture "$pictures/faldune-wine-p.png" "$stamp" 304 224 100 ;;
+            c) fresh_picture "$pictures/faldune-wine-c.png" "$stamp" 500 294 20
+               expect_true "it is the dialog with the default settings, as docs/dialog.png shows it" \
+                   cmp -s <(convert "$pictures/faldune-wine-c.png" rgb:-) <(convert "$repo/docs/dialog.png" rgb:-) ;;
+        esac
+
+        name="make run-wine MODE=/$mode ($round, display)"
+        start_command "$name" DISPLAY="$DISPLAY" FALDUNE_RUN_PREFIX="$WINEPREFIX" make run-wine "MODE=/$mode"
+        case "$mode" in
+            s) expect_true "/s ($round) shows the saver on the display" wait_for_gl_surface 60 1024x738
+               close_with_escape
+               end_command "$name" 30 ;;
+            p) expect_true "/p ($round) shows the preview on the display" wait_for_gl_surface 60 304x194
+               end_command "$name" 30 ;;  # the host closes itself after FALDUNE_PREVIEW_SECONDS
+            c) expect_true "/c ($round) shows the dialog on the display" wait_until 60 dialog_shown
+               close_with_escape
+               end_command "$name" 30 ;;
+        esac
+        wineserver -k 2>/dev/null  # rather than waiting the seconds it stays after its last program
+    done
+    [ "$mode" = p ] && prefix_faults
+    if [ "$mode" = c ]; then
+        for round in 1 2; do
+            touch "$stamp"
+            run_command "make dist ($round)" 300 make dist
+            expect_true "make dist ($round) writes build/dist/faldune-setup.exe" test "$repo/build/dist/faldune-setup.exe" -nt "$stamp"
+            expect_eq "and one build/dist/faldune-VERSION.zip" 1 \
+                "$(find "$repo/build/dist" -name 'faldune-*.zip' -newer "$stamp" | wc -l)"
+        done
+    fi
+    harness_stop_xvfb
+    e2e_ok
+}
+# What run-wine writes outside the program's settings is the prefix it uses on
+# a display: a folder in its place that is not a prefix is refused and kept as
+# it is, a first run cut short leaves nothing half made, and two first runs at
+# once both run, on one prefix.
+prefix_faults() {
+    local prefix="$scratch/faults/wine-run" name first second rc1 rc2
+    local run=(DISPLAY="$DISPLAY" FALDUNE_RUN_PREFIX="$prefix" make run-wine MODE=/p)
+    mkdir -p "$prefix"
+    echo "my notes" >"$prefix/notes.txt"
+    name="make run-wine, a folder in its prefix's place"
+    start_command "$name" "${run[@]}"
+    wait_until 120 _harness_ended "$COMMAND_PID"
+    wait "$COMMAND_PID" && rc1=0 || rc1=$?
+    expect_true "$name: refused (exit $rc1)" test "$rc1" != 0
+    expect_true "with a message naming it" grep -q "$prefix is not a Wine prefix" "$(log_of "$name")"
+    expect_eq "and the folder kept as it was" "notes.txt:my notes" "$(cd "$prefix" && grep -H . ./*  | sed 's|^\./||')"
+    rm -rf "$prefix"
+
+    name="make run-wine, cut short while it makes its prefix"
+    making() { compgen -G "$prefix.new.*" >/dev/null || [ -e "$prefix" ]; }
+    start_command "$name" "${run[@]}"
+    expect_true "$name: it starts making the prefix" wait_until 120 making
+    harness_end_process "$COMMAND_PID" TERM
+    expect_true "nothing half made is left" eval '! compgen -G "$prefix.new.*" >/dev/null && { [ ! -e "$prefix" ] || [ -f "$prefix/system.reg" ]; }'
+
+    rm -rf "$prefix"
+    start_command "make run-wine, first of two at once" "${run[@]}"
+    first=$COMMAND_PID
+    start_command "make run-wine, second of two at once" "${run[@]}"
+    second=$COMMAND_PID
+    wait_until 120 _harness_ended "$first"
+    wait_until 120 _harness_ended "$second"
+    wait "$first" && rc1=0 || rc1=$?
+    wait "$second" && rc2=0 || rc2=$?
+    expect_eq "two first runs at once both succeed" "0 0" "$rc1 $rc2"
+    expect_true "on one whole prefix, with nothing left beside it" \
+        eval '[ -f "$prefix/system.reg" ] && ! compgen -G "$prefix.new.*" >/dev/null'
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+}
+
+# Wine reads input late while a program starts: a key press that arrives too
+# early is lost, so it is sent again until the program has ended.
+close_with_escape() {
+    local attempt
+    for attempt in 1 2 3 4 5 6; do
+        send_key Escape
+        wait_until 5 _harness_ended "$COMMAND_PID" && return 0
+    done
+}
+
+# ---- The frame-rate scripts, after their programs are deleted: they build them.
+frame_rate_lane() {
+    local round name
+    for round in 1 2; do
+        rm -f "$repo/build/native/bench/x11/faldune_frame_rate_x11" "$repo/build/win/bench/wine/faldune_frame_rate.exe"
+        name="bench/x11/frame_rate.sh ($round)"
+        run_command "$name" 300 FRAME_RATE_MIN_RATIO=0 bench/x11/frame_rate.sh 0.2 1
+        expect_eq "it measures the five native modes at both tubes" 10 \
+            "$(grep -cE '^round 1 mode=[a-z-]+ tube=(90x90|150x150) frames=[1-9]' "$(log_of "$name")")"
+        expect_eq "and, through bench/wine/frame_rate.sh, the three Wine modes at both tubes" 6 \
+            "$(grep -cE '^mode=(saver|clear|arrays) surface=1024x738 tube=(90x90|150x150) frames=[1-9]' "$(log_of "$name")")"
+    done
+    e2e_ok
+}
+
+declare -A lanes=()
+all=(native wine-s wine-p wine-c frame-rate)
+( native_lane ) >"$scratch/logs/lane-native.out" 2>&1 &
+lanes[native]=$!
+for mode in s p c; do
+    ( wine_lane "$mode" ) >"$scratch/logs/lane-wine-$mode.out" 2>&1 &
+    lanes[wine-$mode]=$!
+done
+( frame_rate_lane ) >"$scratch/logs/lane-frame-rate.out" 2>&1 &
+lanes[frame-rate]=$!
+for lane in "${all[@]}"; do
+    wait "${lanes[$lane]}" && ok=1 || ok=0
+    sed "s/^/[$lane] /" "$scratch/logs/lane-$lane.out"
+    [ "$ok" = 1 ] || fail "the commands of lane $lane"
+done
+
+none_left() { [ -z "$(harness_survivors "$mark")" ]; }
+expect_true "the commands leave no process behind" wait_until 15 none_left
+harness_survivors "$mark" | sed 's/^/left behind: /'
+e2e_finish

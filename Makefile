@@ -25,8 +25,7 @@ deb:
 # it (e.g. BENCH_ARGS=--benchmark_min_time=0.01 for a short run).
 bench:
 	scripts/install-deps.sh
-	scripts/configure.sh native
-	cmake --build --preset native -j --target faldune_bench
+	scripts/build.sh native faldune_bench
 	build/native/bench/faldune_bench $(BENCH_ARGS)
 
 # Builds the Windows downloads: build/dist/faldune-setup.exe, build/dist/faldune-VERSION.zip

@@ -10,8 +10,7 @@ seconds=${1:-10}
 [[ $seconds =~ ^[0-9]*\.?[0-9]+$ ]] || { echo "frame_rate: SECONDS must be a number, not '$seconds'" >&2; exit 2; }
 
 scripts/install-deps.sh
-scripts/configure.sh windows
-cmake --build --preset windows -j"$(nproc)" --target faldune_frame_rate
+scripts/build.sh windows faldune_frame_rate
 source tests/harness/wine-env.sh
 wine_env_start
 program="$FALDUNE_WIN_BUILD/bench/wine/faldune_frame_rate.exe"

@@ -22,8 +22,7 @@ rounds=${2:-3}
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "frame_rate: ROUNDS must be a whole number from 1, not '$rounds'" >&2; exit 2; }
 
 scripts/install-deps.sh
-scripts/configure.sh native
-cmake --build --preset native -j"$(nproc)" --target faldune_frame_rate_x11
+scripts/build.sh native faldune_frame_rate_x11
 program="$PWD/build/native/bench/x11/faldune_frame_rate_x11"
 modes=(immediate list list-replay clear immediate-untuned)
 

@@ -18,6 +18,7 @@ add_subdirectory(tests/native)
 add_subdirectory(bench)
 add_subdirectory(tests/art)
 add_subdirectory(tests/structure)
+add_subdirectory(tests/harness)
 add_subdirectory(x11)
 
 # libFuzzer targets: configure with clang and FALDUNE_FUZZ=ON (scripts/fuzz.sh does).

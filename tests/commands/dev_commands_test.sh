@@ -134,12 +134,6 @@ native_lane() {
     harness_stop_xvfb
     e2e_ok
 }
-picture_lit() {  # MEAN X Y W H: the X11 harness's test of a brightened tube
-    local shot="$scratch/poll-$BASHPID.png" mean
-    screenshot "$shot" || return 1
-    mean=$(region_mean "$shot" "$2" "$3" "$4" "$5")
-    awk -v mean="$mean" -v floor="$1" 'BEGIN { exit !(mean >= floor) }'
-}
 
 # ---- make run-wine MODE=/s, /p, /c, each in a lane of its own; make dist after /c.
 # Whether the visible 500x294 dialog is on the display (asked only once

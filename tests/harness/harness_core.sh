@@ -38,6 +38,11 @@
 #   region_mean FILE X Y W H          mean brightness 0..1 of a rectangle
 #   region_max FILE X Y W H           brightest channel value 0..255 in a rectangle
 #   lit_columns FILE Y H              "FIRST LAST" of the columns with a non-black pixel in rows Y..Y+H-1
+#   picture_lit MEAN X Y W H [WINDOW] whether a rectangle of the screen (or of WINDOW) is at
+#                                     least MEAN bright (0..1): the tube starts dark
+#   pass WHAT / fail WHAT / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... /
+#   expect_false WHAT COMMAND...      checks, one line each; checks_ok tells whether none failed
+#                                     so far, checks_finish exits 1 if any did, else 0
 
 _harness_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 _harness_pictures="$_harness_here/pictures.py"
@@ -226,3 +231,24 @@ image_stats() { /usr/bin/python3 "$_harness_pictures" stats "$1"; }
 region_mean() { /usr/bin/python3 "$_harness_pictures" mean "$@"; }
 region_max() { /usr/bin/python3 "$_harness_pictures" max "$@"; }
 lit_columns() { /usr/bin/python3 "$_harness_pictures" lit "$@"; }
+picture_lit() {
+    local shot mean=""
+    shot=$(mktemp --suffix=.png /tmp/faldune-poll.XXXXXX) || return 1
+    screenshot "$shot" "${6:-root}" && mean=$(region_mean "$shot" "$2" "$3" "$4" "$5")
+    rm -f "$shot"
+    [ -n "$mean" ] && awk -v mean="$mean" -v floor="$1" 'BEGIN { exit !(mean >= floor) }'
+}
+
+# ---- Checks
+
+_harness_failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; _harness_failures=$((_harness_failures + 1)); }
+expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
+expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+expect_false() { local what=$1; shift; if "$@"; then fail "$what"; else pass "$what"; fi; }
+checks_ok() { [ "$_harness_failures" -eq 0 ]; }
+checks_finish() {
+    if ! checks_ok; then echo "$_harness_failures check(s) failed"; exit 1; fi
+    exit 0
+}

@@ -359,16 +359,7 @@ reg_delete_key() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
 
 windows_list() { wine "$FALDUNE_E2E_BIN/list_windows.exe" 2>/dev/null | tr -d '\r'; }
 
-# ---- Checks for the end-to-end scripts: each prints one line; e2e_finish exits
-# non-zero if any failed.
-_e2e_failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; _e2e_failures=$((_e2e_failures + 1)); }
-expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
-expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
-expect_false() { local what=$1; shift; if "$@"; then fail "$what"; else pass "$what"; fi; }
-e2e_ok() { [ "$_e2e_failures" -eq 0 ]; }
-e2e_finish() {
-    if [ "$_e2e_failures" -ne 0 ]; then echo "$_e2e_failures check(s) failed"; exit 1; fi
-    exit 0
-}
+# ---- Checks for the end-to-end scripts (harness_core.sh): e2e_ok and
+# e2e_finish are checks_ok and checks_finish.
+e2e_ok() { checks_ok; }
+e2e_finish() { checks_finish; }

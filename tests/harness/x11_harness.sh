@@ -18,10 +18,11 @@
 #   region_mean FILE X Y W H          mean brightness 0..1 of a rectangle
 #   region_max FILE X Y W H           brightest channel value 0..255 in a rectangle
 #   lit_columns FILE Y H              "FIRST LAST" of the columns with a non-black pixel in rows Y..Y+H-1
+#   picture_lit MEAN X Y W H [WINDOW] whether a rectangle is at least MEAN bright (0..1)
 #   pass / fail / expect_eq / expect_true / finish
 # Every program started here leads a process group of its own, ended as a
 # group; a script that starts one itself adds its pid to _x11_pids.
-# (Xvfb, waits, processes and pictures: harness_core.sh.)
+# (Xvfb, waits, processes, pictures and checks: harness_core.sh.)
 set -uo pipefail
 
 FALDUNE_X11_BIN="${FALDUNE_X11_BIN:?path of the faldune program}"
@@ -29,7 +30,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness_core.sh"
 PY=/usr/bin/python3
 X11_RUN_DIR="$(mktemp -d /tmp/faldune-x11.XXXXXX)"
 declare -gn _x11_pids=_harness_spawned
-_x11_failures=0
 
 _x11_cleanup() {
     harness_end_spawned KILL
@@ -88,27 +88,9 @@ faldune_wait() {
 # The event masks that the clients together select on a window, one per line.
 selected_events() { xwininfo -id "$1" -events | sed -n '/Someone wants/,/Do not propagate/p' | sed '1d;$d' | xargs; }
 
-# Whether the picture in a rectangle is at least MEAN bright: the tube starts dark.
-picture_lit() {  # MEAN X Y W H [WINDOW]
-    local shot="$X11_RUN_DIR/poll.png" mean
-    screenshot "$shot" "${6:-root}" || return 1
-    mean=$(region_mean "$shot" "$2" "$3" "$4" "$5")
-    "$PY" -c "import sys; sys.exit(0 if $mean >= $1 else 1)"
-}
-
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; _x11_failures=$((_x11_failures + 1)); }
-expect_eq() {  # WHAT EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
-}
-expect_true() {  # WHAT COMMAND...
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
 finish() {
-    if [ "$_x11_failures" -gt 0 ]; then
-        echo "== $_x11_failures check(s) failed; faldune's stderr:"
+    if ! checks_ok; then
+        echo "== $_harness_failures check(s) failed; faldune's stderr:"
         cat "$X11_RUN_DIR/faldune.err" 2>/dev/null
         exit 1
     fi

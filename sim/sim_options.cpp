@@ -108,6 +108,7 @@ bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
         if (!std::strcmp(option, "--help") || !std::strcmp(option, "-h")) {
+            *options = SimOptions{};  // nothing runs: what came before is dropped, not half checked
             options->help = true;
             return true;
         }

@@ -21,7 +21,7 @@ struct SimOptions {
 extern const char* const kSimUsage;
 
 // Reads argv[1..argc-1] into `options`; a --help where an option may stand
-// sets `help` and ends the reading. Every frame reading that it accepts is
+// ends the reading, with the defaults and `help` set. Every frame reading that it accepts is
 // a clock reading (0..2^31-1 whole seconds). On a bad argument it returns false
 // and sets `error` to a one-line message naming it, without a program prefix.
 bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);

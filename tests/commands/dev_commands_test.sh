@@ -9,7 +9,8 @@
 # developer's build/wine-run, pictures and display stay as they are.
 #
 # The commands run in five lanes side by side: the native build folder's, one
-# for each run-wine mode (make dist after /c), and the frame-rate scripts; the
+# for each run-wine mode (after /c the faults of run-wine's prefix and make
+# dist), and the frame-rate scripts; the
 # builds of one folder take turns (scripts/build.sh). scripts/test.sh runs this
 # after the ctest runs, so that no build races a running test.
 #   tests/commands/dev_commands_test.sh
@@ -178,8 +179,8 @@ wine_lane() {
         esac
         wineserver -k 2>/dev/null  # rather than waiting the seconds it stays after its last program
     done
-    [ "$mode" = p ] && prefix_faults
     if [ "$mode" = c ]; then
+        prefix_faults
         for round in 1 2; do
             touch "$stamp"
             run_command "make dist ($round)" 300 make dist
@@ -256,21 +257,14 @@ frame_rate_lane() {
     e2e_ok
 }
 
-declare -A lanes=()
-all=(native wine-s wine-p wine-c frame-rate)
-( native_lane ) >"$scratch/logs/lane-native.out" 2>&1 &
-lanes[native]=$!
-for mode in s p c; do
-    ( wine_lane "$mode" ) >"$scratch/logs/lane-wine-$mode.out" 2>&1 &
-    lanes[wine-$mode]=$!
-done
-( frame_rate_lane ) >"$scratch/logs/lane-frame-rate.out" 2>&1 &
-lanes[frame-rate]=$!
-for lane in "${all[@]}"; do
-    wait "${lanes[$lane]}" && ok=1 || ok=0
-    sed "s/^/[$lane] /" "$scratch/logs/lane-$lane.out"
-    [ "$ok" = 1 ] || fail "the commands of lane $lane"
-done
+lane() {
+    case "$1" in
+        native) native_lane ;;
+        wine-*) wine_lane "${1#wine-}" ;;
+        frame-rate) frame_rate_lane ;;
+    esac
+}
+run_rows lane native wine-s wine-p wine-c frame-rate
 
 none_left() { [ -z "$(harness_survivors "$mark")" ]; }
 expect_true "the commands leave no process behind" wait_until 15 none_left

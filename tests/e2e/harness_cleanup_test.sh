@@ -7,7 +7,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_paths
 harness="$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
-rows=(group tree)
 
 # One way of killing the script: "group" or "tree".
 run_row() {
@@ -55,16 +54,5 @@ run_row() {
     e2e_ok
 }
 
-declare -A row_pids=()
-logs=$(mktemp -d /tmp/faldune-cleanup-logs.XXXXXX)
-trap 'rm -rf "$logs"' EXIT
-for how in "${rows[@]}"; do
-    ( run_row "$how" ) >"$logs/$how.log" 2>&1 &
-    row_pids[$how]=$!
-done
-for how in "${rows[@]}"; do
-    wait "${row_pids[$how]}" && ok=1 || ok=0
-    sed "s/^/[$how] /" "$logs/$how.log"
-    [ "$ok" = 1 ] || fail "killing the script's $how"
-done
+run_rows run_row group tree
 e2e_finish

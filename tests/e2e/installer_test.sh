@@ -369,14 +369,5 @@ run_row() {
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
       downgrade_silent downgrade_flag downgrade_gui scrnsave_blank scrnsave_upper locked_setup locked_setup_gui
       locked_uninstall two_setups)
-declare -A row_pids=()
-for row in "${rows[@]}"; do
-    ( trap - EXIT; run_row "$row" ) >"$FALDUNE_RUN_DIR/install-$row.log" 2>&1 &
-    row_pids[$row]=$!
-done
-for row in "${rows[@]}"; do
-    wait "${row_pids[$row]}" && ok=1 || ok=0
-    sed "s/^/[$row] /" "$FALDUNE_RUN_DIR/install-$row.log"
-    [ "$ok" = 1 ] || fail "row $row"
-done
+run_rows run_row "${rows[@]}"
 e2e_finish

@@ -91,18 +91,5 @@ run_layout() {
     e2e_ok
 }
 
-declare -A layout_pids=()
-run_dir=$(mktemp -d /tmp/faldune-monitors.XXXXXX)
-trap 'rm -rf "$run_dir"' EXIT
-for layout in "${layouts[@]}"; do
-    name=${layout%%|*}
-    ( run_layout "$layout" ) >"$run_dir/$name.log" 2>&1 &
-    layout_pids[$name]=$!
-done
-for layout in "${layouts[@]}"; do
-    name=${layout%%|*}
-    wait "${layout_pids[$name]}" && ok=1 || ok=0
-    sed "s/^/[$name] /" "$run_dir/$name.log"
-    [ "$ok" = 1 ] || fail "layout $name"
-done
+run_rows run_layout "${layouts[@]}"
 e2e_finish

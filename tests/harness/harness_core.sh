@@ -2,7 +2,8 @@
 # The core that both test harnesses stand on (wine-env.sh for the Windows build
 # under Wine, x11_harness.sh for the X11 front end): a private Xvfb display,
 # waits with deadlines in milliseconds, processes that end with the script that
-# started them, screenshots and picture statistics. Sourcing it only defines
+# started them, screenshots and picture statistics, and the checks and the rows
+# run side by side that the test scripts are made of. Sourcing it only defines
 # functions.
 #
 # Inputs (optional):
@@ -43,6 +44,10 @@
 #   pass WHAT / fail WHAT / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... /
 #   expect_false WHAT COMMAND...      checks, one line each; checks_ok tells whether none failed
 #                                     so far, checks_finish exits 1 if any did, else 0
+#   run_rows FUNCTION ROW...          runs FUNCTION ROW for every ROW side by side, each in a
+#                                     subshell with its output in a log; then prints each row's
+#                                     lines after "[NAME] " (NAME: the ROW up to a first "|") and
+#                                     fails "row NAME" for each whose FUNCTION returned non-zero
 
 _harness_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 _harness_pictures="$_harness_here/pictures.py"
@@ -251,4 +256,22 @@ checks_ok() { [ "$_harness_failures" -eq 0 ]; }
 checks_finish() {
     if ! checks_ok; then echo "$_harness_failures check(s) failed"; exit 1; fi
     exit 0
+}
+
+run_rows() {
+    local run=$1 row logs ok
+    shift
+    logs=$(mktemp -d "${FALDUNE_RUN_DIR:-/tmp}/faldune-rows.XXXXXX") || return 1  # an environment's scratch folder goes with it
+    local -A pids=()
+    for row in "$@"; do
+        ( trap - EXIT; "$run" "$row" ) >"$logs/${row%%|*}.log" 2>&1 &
+        pids[${row%%|*}]=$!
+    done
+    for row in "$@"; do
+        row=${row%%|*}
+        wait "${pids[$row]}" && ok=1 || ok=0
+        sed "s/^/[$row] /" "$logs/$row.log"
+        [ "$ok" = 1 ] || fail "row $row"
+    done
+    rm -rf "$logs"
 }

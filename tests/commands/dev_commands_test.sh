@@ -8,9 +8,9 @@
 # name. The pictures and run-wine's prefix go to a scratch folder: the
 # developer's build/wine-run, pictures and display stay as they are.
 #
-# The commands run in five lanes side by side: the native build folder's, one
-# for each run-wine mode (after /c the faults of run-wine's prefix and make
-# dist), and the frame-rate scripts; the
+# The commands run in lanes side by side: the native build folder's, make deb's,
+# one for each run-wine mode (make dist after /c), the faults of run-wine's
+# prefix, and the frame-rate scripts; the
 # builds of one folder take turns (scripts/build.sh). scripts/test.sh runs this
 # after the ctest runs, so that no build races a running test.
 #   tests/commands/dev_commands_test.sh
@@ -78,7 +78,7 @@ lane_display() {
     export DISPLAY
 }
 
-# ---- faldune-sim --help, make run, make deb, make bench: the native build folder.
+# ---- faldune-sim --help, make run, make bench: the native build folder.
 sim_help() {
     local help
     help=$("$repo/build/native/sim/faldune-sim" --help 2>"$scratch/logs/sim.err") && rc=0 || rc=$?
@@ -100,6 +100,22 @@ block = "\n".join(lines[start:lines.index("", start)])
 sys.exit(0 if block in open(sys.argv[2]).read() else 1)' "$help" "$repo/README.md"
 }
 
+# make deb builds from a copy of the tree, in a folder of its own.
+deb_lane() {
+    local round stamp="$scratch/deb.stamp" deb
+    for round in 1 2; do
+        touch "$stamp"
+        run_command "make deb ($round)" 300 make deb
+        # The package nearest the top of build/ (a packager's working copies lie deeper).
+        deb=$(find "$repo/build" -name 'faldune_*.deb' -newer "$stamp" 2>/dev/null |
+            awk -F/ '{ print NF, $0 }' | sort -n | sed -n '1s/^[0-9]* //p')
+        expect_true "make deb ($round) writes a package under build/ (${deb#"$repo"/})" test -n "$deb"
+        expect_true "which installs the program for XScreenSaver" \
+            grep -q '/usr/libexec/xscreensaver/faldune$' <<<"$(dpkg-deb -c "${deb:-/dev/null}" 2>/dev/null)"
+    done
+    e2e_ok
+}
+
 native_lane() {
     trap 'harness_end_spawned; harness_stop_xvfb' EXIT
     lane_display native || return 1
@@ -118,15 +134,6 @@ native_lane() {
         expect_true "make run ($round) shows the tube on the display" wait_until 60 picture_lit 0.02 0 0 1024 738
         xdotool key a
         end_command "make run ($round, display)" 20
-
-        touch "$stamp"
-        run_command "make deb ($round)" 300 make deb
-        # The package nearest the top of build/ (a packager's working copies lie deeper).
-        deb=$(find "$repo/build" -name 'faldune_*.deb' -newer "$stamp" 2>/dev/null |
-            awk -F/ '{ print NF, $0 }' | sort -n | sed -n '1s/^[0-9]* //p')
-        expect_true "make deb ($round) writes a package under build/ (${deb#"$repo"/})" test -n "$deb"
-        expect_true "which installs the program for XScreenSaver" \
-            grep -q '/usr/libexec/xscreensaver/faldune$' <<<"$(dpkg-deb -c "${deb:-/dev/null}" 2>/dev/null)"
 
         run_command "make bench ($round)" 300 BENCH_ARGS=--benchmark_min_time=0.01 make bench
         expect_true "make bench ($round) measures the frame" \
@@ -180,7 +187,6 @@ wine_lane() {
         wineserver -k 2>/dev/null  # rather than waiting the seconds it stays after its last program
     done
     if [ "$mode" = c ]; then
-        prefix_faults
         for round in 1 2; do
             touch "$stamp"
             run_command "make dist ($round)" 300 make dist
@@ -196,7 +202,9 @@ wine_lane() {
 # a display: a folder in its place that is not a prefix is refused and kept as
 # it is, a first run cut short leaves nothing half made, and two first runs at
 # once both run, on one prefix.
-prefix_faults() {
+prefix_faults_lane() {
+    trap 'harness_end_spawned; harness_stop_xvfb' EXIT
+    lane_display prefix-faults || return 1
     local prefix="$scratch/faults/wine-run" name first second rc1 rc2
     local run=(DISPLAY="$DISPLAY" FALDUNE_RUN_PREFIX="$prefix" make run-wine MODE=/p)
     mkdir -p "$prefix"
@@ -230,6 +238,8 @@ prefix_faults() {
     expect_true "on one whole prefix, with nothing left beside it" \
         eval '[ -f "$prefix/system.reg" ] && ! compgen -G "$prefix.new.*" >/dev/null'
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+    harness_stop_xvfb
+    e2e_ok
 }
 
 # Wine reads input late while a program starts: a key press that arrives too
@@ -260,11 +270,13 @@ frame_rate_lane() {
 lane() {
     case "$1" in
         native) native_lane ;;
+        deb) deb_lane ;;
         wine-*) wine_lane "${1#wine-}" ;;
+        prefix-faults) prefix_faults_lane ;;
         frame-rate) frame_rate_lane ;;
     esac
 }
-run_rows lane native wine-s wine-p wine-c frame-rate
+run_rows lane native deb wine-s wine-p wine-c prefix-faults frame-rate
 
 none_left() { [ -z "$(harness_survivors "$mark")" ]; }
 expect_true "the commands leave no process behind" wait_until 15 none_left

@@ -39,6 +39,8 @@ _x11_cleanup() {
 trap _x11_cleanup EXIT
 trap 'exit 130' INT TERM
 
+_now_ms() { harness_now_ms; }  # the clock in milliseconds, as the scripts have long called it
+
 x11_start() {
     harness_start_xvfb "${1:-1024x768x24}" "$X11_RUN_DIR/xvfb.log" || exit 1
     _x11_xvfb=$HARNESS_XVFB_PID
@@ -55,9 +57,8 @@ host_start() {
 test_host_start() {
     local log="$X11_RUN_DIR/test-host.$RANDOM.out"
     TEST_HOST_LOG=$log
-    "${FALDUNE_TEST_HOST:?path of faldune_test_host}" "$@" >"$log" 2>&1 &
-    HOST_PID=$!
-    _x11_pids+=("$HOST_PID")
+    harness_spawn "${FALDUNE_TEST_HOST:?path of faldune_test_host}" "$@" >"$log" 2>&1
+    HOST_PID=$HARNESS_PID
     wait_until 10 grep -q '^0x' "$log" || { echo "faldune_test_host did not start" >&2; exit 1; }
     HOST=$(head -1 "$log")
 }
@@ -70,9 +71,8 @@ faldune_start() {
 faldune_start_on() {
     local cpus=$1
     shift
-    taskset -c "$cpus" "$FALDUNE_X11_BIN" "$@" >"$X11_RUN_DIR/faldune.out" 2>"$X11_RUN_DIR/faldune.err" &
-    FALDUNE_PID=$!
-    _x11_pids+=("$FALDUNE_PID")
+    harness_spawn taskset -c "$cpus" "$FALDUNE_X11_BIN" "$@" >"$X11_RUN_DIR/faldune.out" 2>"$X11_RUN_DIR/faldune.err"
+    FALDUNE_PID=$HARNESS_PID
 }
 
 faldune_wait() {

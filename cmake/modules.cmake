@@ -63,12 +63,13 @@ faldune_include_root(faldune_numeric core/numeric)
 faldune_module(core/frame CORE DEPENDS faldune_numeric)
 faldune_module(core/settings CORE DEPENDS faldune_numeric)
 faldune_module(core/tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
+faldune_module(core/replay CORE DEPENDS faldune_frame faldune_settings)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
 # front end, the fuzzers). Those also include from the source tree as a whole
 # ("x11/...", "sim/..."): which folders each may include is held by
 # tests/structure/include_graph.py.
 add_library(faldune_core INTERFACE)
-target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube)
+target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube faldune_replay)
 target_include_directories(faldune_core INTERFACE "${PROJECT_SOURCE_DIR}")
 
 # The Windows shell (windows/). Its plain parts (command line, palette, dialog

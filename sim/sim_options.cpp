@@ -2,14 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-std::string badArgument(const char* option, const char* text, const char* expected) {
-    return std::string("bad argument for ") + option + ": '" + text + "' (expected " + expected + ")";
-}
-
-}  // namespace
-
 bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
@@ -27,22 +19,22 @@ bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std
         const char* text = argv[++i];
         if (!std::strcmp(option, "--start")) {
             if (!parseReplayStart(text, &options->startMilliseconds)) {
-                *error = badArgument(option, text, kReplayStartForm);
+                *error = badArgumentMessage(option, text, kReplayStartForm);
                 return false;
             }
         } else if (!std::strcmp(option, "--values")) {
             if (!parseReplayValues(text, &options->values)) {
-                *error = badArgument(option, text, kReplayValuesForm);
+                *error = badArgumentMessage(option, text, kReplayValuesForm);
                 return false;
             }
         } else if (!std::strcmp(option, "--frame-ms")) {
             if (!parseReplayFrames(text, &options->frameOffsets)) {
-                *error = badArgument(option, text, kReplayFramesForm);
+                *error = badArgumentMessage(option, text, kReplayFramesForm);
                 return false;
             }
         } else {
             if (!*text) {
-                *error = badArgument(option, text, "a file name");
+                *error = badArgumentMessage(option, text, "a file name");
                 return false;
             }
             options->dumpPath = text;

@@ -52,6 +52,10 @@ bool isClockReading(std::int64_t start, std::int64_t offset) {
 
 }  // namespace
 
+std::string badArgumentMessage(const char* option, const char* text, const char* form) {
+    return std::string("bad argument for ") + option + ": '" + text + "' (expected " + form + ")";
+}
+
 bool parseReplayStart(const char* text, std::int64_t* milliseconds) {
     const std::string reading = text;
     const std::size_t point = reading.find('.');
@@ -86,12 +90,7 @@ bool replayFramesReadable(const ReplayClock& clock, std::string* error) {
     return true;
 }
 
-TimeStamp replayReading(std::int64_t milliseconds) {
-    return TimeStamp{static_cast<std::int32_t>(milliseconds / 1000),
-                     static_cast<std::int32_t>(milliseconds % 1000) * 1000};
-}
-
 float replayFrameSeconds(const ReplayClock& clock, std::size_t frame) {
-    return secondsBetween(replayReading(clock.startMilliseconds),
-                          replayReading(clock.startMilliseconds + clock.frameOffsets[frame]));
+    return secondsBetween(timeStampAt(clock.startMilliseconds),
+                          timeStampAt(clock.startMilliseconds + clock.frameOffsets[frame]));
 }

@@ -23,6 +23,10 @@ extern const char* const kReplayStartForm;   // "SECONDS.MMM"
 extern const char* const kReplayValuesForm;  // "six integers R,G,B,X,Y,C"
 extern const char* const kReplayFramesForm;  // "comma-separated milliseconds"
 
+// The one-line message for an argument that does not read: "bad argument for
+// OPTION: 'TEXT' (expected FORM)".
+std::string badArgumentMessage(const char* option, const char* text, const char* form);
+
 // Whole seconds (0..2^31-1), optionally a point and one to three decimals.
 bool parseReplayStart(const char* text, std::int64_t* milliseconds);
 
@@ -36,9 +40,6 @@ bool parseReplayFrames(const char* text, std::vector<std::int64_t>* offsets);
 // True when every frame is a clock reading (0..2^31-1 whole seconds); otherwise
 // false, with `error` naming the first frame that is not.
 bool replayFramesReadable(const ReplayClock& clock, std::string* error);
-
-// The clock reading `milliseconds` after 1970, as a shell's clock gives it.
-TimeStamp replayReading(std::int64_t milliseconds);
 
 // elapsedSeconds of frame `frame` (from 0) of a clock that replayFramesReadable accepts.
 float replayFrameSeconds(const ReplayClock& clock, std::size_t frame);

@@ -8,3 +8,4 @@ add_subdirectory(sim)
 target_link_options(faldune-sim PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
 
 add_subdirectory(web)
+add_subdirectory(tests/web)

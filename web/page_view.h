@@ -44,5 +44,5 @@ void viewExitFullscreen();
 // Milliseconds since 1970 at the page's time origin (performance.timeOrigin).
 double viewClockOrigin();
 
-// One frame drawn, with this many vertices in its draw call.
-void viewCountFrame(int vertices);
+// One frame drawn at `elapsedSeconds`, with this many vertices in its draw call.
+void viewCountFrame(float elapsedSeconds, int vertices);

@@ -35,7 +35,7 @@ EM_JS(char*, jsText, (int stored, const char* name), {
 });
 EM_JS(void, jsFullscreen, (int on), { Module.page.fullscreen(!!on); });
 EM_JS(double, jsClockOrigin, (), { return performance.timeOrigin; });
-EM_JS(void, jsCountFrame, (int vertices), { Module.page.countFrame(vertices); });
+EM_JS(void, jsCountFrame, (float elapsed, int vertices), { Module.page.countFrame(elapsed, vertices); });
 
 std::string text(bool stored, const char* name, bool* found) {
     char* copy = jsText(stored, name);
@@ -68,4 +68,4 @@ std::string viewStoredText(const char* name, bool* found) { return text(true, na
 void viewRequestFullscreen() { jsFullscreen(1); }
 void viewExitFullscreen() { jsFullscreen(0); }
 double viewClockOrigin() { return jsClockOrigin(); }
-void viewCountFrame(int vertices) { jsCountFrame(vertices); }
+void viewCountFrame(float elapsedSeconds, int vertices) { jsCountFrame(elapsedSeconds, vertices); }

@@ -35,11 +35,6 @@ namespace {
 
 enum class Mode { Preview, Saver, Stopped, Replaying, Held };
 
-struct Pointer {
-    bool known;
-    int x, y;  // screen coordinates in CSS pixels: full screen does not move them
-};
-
 struct Page {
     Mode mode;
     bool looping;        // a requestAnimationFrame loop is running
@@ -48,8 +43,12 @@ struct Page {
     float elapsed;       // the latest frame's elapsedSeconds
     BannerBand band;
     int surfaceCssHeight;
-    Pointer pointer;      // the latest position seen
-    Pointer reference;    // where it was when full screen started
+    // Where the pointer rests in full screen, in CSS pixels of the page: its
+    // first position there. Positions from before full screen do not count: the
+    // page moves on the screen as it enters full screen, and not every browser
+    // keeps a pointer's screen position (nor its movement) true across that move.
+    bool anchored;
+    int anchorX, anchorY;
     ReplayClock replay;
     std::size_t replayFrame;  // the next replay frame to draw
 };
@@ -100,7 +99,7 @@ void drawFrame(float elapsed) {
     drawBanner();
     drawTubeFrame(elapsed);
     finishGl11Frame();
-    viewCountFrame(gl11VerticesInLastDraw());
+    viewCountFrame(elapsed, gl11VerticesInLastDraw());
 }
 
 // The latest frame again, not advanced: after a resize while nothing runs.
@@ -172,10 +171,7 @@ void stop() {
 
 // A click or a key outside full screen asks for it; the saver starts once the
 // browser has granted it (onFullscreenChange).
-void askToStart(const Pointer& at) {
-    page.reference = at;
-    viewRequestFullscreen();
-}
+void askToStart() { viewRequestFullscreen(); }
 
 bool running() { return page.mode == Mode::Saver; }
 bool startable() { return page.mode == Mode::Preview || page.mode == Mode::Stopped; }
@@ -187,26 +183,27 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
         return EM_TRUE;
     }
     // Escape is never a user gesture that may ask for full screen.
-    if (startable() && std::string(event->key) != "Escape") askToStart(page.pointer);
+    if (startable() && std::string(event->key) != "Escape") askToStart();
     return EM_FALSE;
 }
 
-EM_BOOL onButton(int, const EmscriptenMouseEvent* event, void*) {
-    page.pointer = Pointer{true, static_cast<int>(event->screenX), static_cast<int>(event->screenY)};
+EM_BOOL onButton(int, const EmscriptenMouseEvent*, void*) {
     if (running()) {
         stop();
         return EM_TRUE;
     }
-    if (startable()) askToStart(page.pointer);
+    if (startable()) askToStart();
     return EM_FALSE;
 }
 
 EM_BOOL onMove(int, const EmscriptenMouseEvent* event, void*) {
-    page.pointer = Pointer{true, static_cast<int>(event->screenX), static_cast<int>(event->screenY)};
     if (!running()) return EM_FALSE;
-    if (!page.reference.known) {
-        page.reference = page.pointer;  // started by a key before the pointer was ever seen
-    } else if (movedBeyondTolerance(page.reference.x, page.reference.y, page.pointer.x, page.pointer.y)) {
+    const int x = static_cast<int>(event->clientX), y = static_cast<int>(event->clientY);
+    if (!page.anchored) {
+        page.anchored = true;
+        page.anchorX = x;
+        page.anchorY = y;
+    } else if (movedBeyondTolerance(page.anchorX, page.anchorY, x, y)) {
         stop();
     }
     return EM_FALSE;
@@ -215,6 +212,7 @@ EM_BOOL onMove(int, const EmscriptenMouseEvent* event, void*) {
 EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* event, void*) {
     if (event->isFullscreen && startable()) {
         if (page.mode == Mode::Stopped) startRun();  // the preview's run goes on; a stopped one starts anew
+        page.anchored = false;
         enter(Mode::Saver);
         loop();
     } else if (!event->isFullscreen && running()) {

@@ -53,6 +53,21 @@ function(faldune_module path)
     endif()
 endfunction()
 
+# The banner that the X11 and web shells draw is the Windows build's own
+# resource, embedded byte for byte as bannerBmp and bannerBmp_size in a source
+# generated at build time; sets <variable> to that source.
+function(faldune_embed_banner variable)
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/banner_bmp.cpp")
+    set(bitmap "${PROJECT_SOURCE_DIR}/windows/resources/banner.bmp")
+    add_custom_command(
+        OUTPUT "${source}"
+        COMMAND "${CMAKE_COMMAND}" -DINPUT=${bitmap} -DOUTPUT=${source} -DSYMBOL=bannerBmp
+                -P "${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake"
+        DEPENDS "${bitmap}" "${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake"
+        COMMENT "Embedding the banner bitmap")
+    set(${variable} "${source}" PARENT_SCOPE)
+endfunction()
+
 set(FALDUNE_ENTRY_SOURCE "${PROJECT_SOURCE_DIR}/windows/saverlib/winmain_win32.cpp")
 
 # Roundings to float that no optimiser may drop (header only).

@@ -10,7 +10,7 @@ import unittest
 from PIL import Image
 
 from web_support import (BANNER_ROWS, HEIGHT, SOURCE, TUBE, WIDTH, brightest, brightness, channel_means,
-                         lit_columns, next_frame, picture, served_page)
+                         lit_columns, lit_fraction, next_frame, picture, served_page)
 
 DEFAULTS = {"red": 150, "green": 150, "blue": 150, "xres": 75, "yres": 75, "colour": 75}
 
@@ -38,7 +38,9 @@ class PreviewTest(unittest.TestCase):
             page.wait_for("faldune.elapsed >= 6", 60)
             shot, elapsed = picture(page.screenshot()), page.evaluate("faldune.elapsed")
 
-        self.assertGreater(brightness(shot, TUBE), 0.1, "the tube is lit")
+        # Lit, though how brightly depends on the start second's colours and the frame rate.
+        self.assertGreater(lit_fraction(shot, TUBE), 0.5, "most of the tube is lit")
+        self.assertGreater(brightness(shot, TUBE), 0.02, "the tube is not black")
         top, bottom = BANNER_ROWS
         self.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
         self.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")

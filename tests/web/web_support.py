@@ -59,6 +59,13 @@ def brightest(image, box):
     return max(high for _, high in image.crop(box).getextrema())
 
 
+def lit_fraction(image, box):
+    """The share of pixels in `box` with any channel above 0."""
+    red, green, blue = image.crop(box).split()
+    black = ImageChops.lighter(ImageChops.lighter(red, green), blue).histogram()[0]
+    return 1 - black / (red.width * red.height)
+
+
 def channel_means(image, box):
     return ImageStat.Stat(image.crop(box)).mean
 

@@ -54,6 +54,24 @@ class PreviewTest(unittest.TestCase):
         self.assertEqual(seen[1] - seen[0], last - first)
 
 
+    def test_a_resized_window_moves_the_surface_and_the_band_along_at_device_pixels(self):
+        with served_page() as page:
+            page.wait_for("faldune.state === 'preview' && faldune.frames > 0", 30)
+            width, height, ratio = 800, 600, 2
+            page.send("Emulation.setDeviceMetricsOverride",
+                      {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
+            page.wait_for(f"innerWidth === {width} && devicePixelRatio === {ratio}", 10)
+            frames = page.evaluate("faldune.frames")
+            page.wait_for(f"faldune.frames > {frames} + 2", 30)
+            sizes = page.evaluate("[surface.width, surface.height, band.width, band.height]")
+            shot = picture(page.screenshot())
+        self.assertEqual(sizes, [width * ratio, (height - 30) * ratio, width * ratio, 30 * ratio])
+        self.assertEqual(shot.size, (width * ratio, height * ratio))
+        top, bottom = (height - 20) * ratio, (height - 10) * ratio
+        self.assertIsNotNone(lit_columns(shot, top, bottom), "the banner runs in the new band")
+        self.assertEqual(brightest(shot, (0, bottom, shot.width, shot.height)), 0, "black below it")
+
+
 class QuerySettingsTest(unittest.TestCase):
     CASES = [
         ("out of range: clamped into 0..150, however large",

@@ -1,14 +1,7 @@
 #include "web/page_settings.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
-
-std::string settingPageName(int setting) {
-    std::string name = settingRegistryName[setting];
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
 
 std::int32_t settingFromText(const char* text, std::int32_t fallback) {
     const bool negative = *text == '-';
@@ -26,7 +19,8 @@ SliderValues pageSettings(const char* const queryTexts[SettingCount], const char
     SliderValues values;
     for (int k = 0; k < SettingCount; ++k) {
         const char* text = queryTexts[k] ? queryTexts[k] : storedTexts[k];
-        values[k] = text ? settingFromText(text, defaultValue[k]) : defaultValue[k];
+        const std::int32_t fallback = settingTable[k].defaultValue;
+        values[k] = text ? settingFromText(text, fallback) : fallback;
     }
     return values;
 }

@@ -1,14 +1,12 @@
 #pragma once
 // The page's six settings. Each is read from the query string (?red=150&...),
-// else from what the settings panel last stored, else its default. The names are
-// the settings' registry names in lower case, as the XScreenSaver settings
-// file's ids are: red, green, blue, xres, yres, colour.
+// else from what the settings panel last stored, else its default. Their names
+// are the X11 front end's options: red, green, blue, x-res, y-res, colour.
 #include <cstdint>
-#include <string>
 
 #include "settings/settings.h"
 
-std::string settingPageName(int setting);
+inline const char* settingPageName(int setting) { return settingTable[setting].optionName; }
 
 // A decimal integer (optional sign, digits only, any length) is held in 0..150;
 // anything else, an empty text among it, gives `fallback`.

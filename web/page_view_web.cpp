@@ -60,7 +60,7 @@ void viewLoadBanner(const unsigned char* bytes, std::size_t size) { jsLoadBanner
 void viewDrawBanner(int column, int row) { jsDrawBanner(column, row); }
 void viewShowSettings(const SliderValues& values) {
     std::string names;
-    for (int k = 0; k < SettingCount; ++k) names += (k ? "," : "") + settingPageName(k);
+    for (int k = 0; k < SettingCount; ++k) names += std::string(k ? "," : "") + settingPageName(k);
     jsShowSettings(names.c_str(), values.data(), SettingCount, kSliderMax);
 }
 std::string viewQueryText(const char* name, bool* found) { return text(false, name, found); }

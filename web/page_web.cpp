@@ -146,9 +146,8 @@ SliderValues readSettings() {
     const char* storedTexts[SettingCount];
     for (int k = 0; k < SettingCount; ++k) {
         bool inQuery = false, inStorage = false;
-        const std::string name = settingPageName(k);
-        query[k] = viewQueryText(name.c_str(), &inQuery);
-        stored[k] = viewStoredText(name.c_str(), &inStorage);
+        query[k] = viewQueryText(settingPageName(k), &inQuery);
+        stored[k] = viewStoredText(settingPageName(k), &inStorage);
         queryTexts[k] = inQuery ? query[k].c_str() : nullptr;
         storedTexts[k] = inStorage ? stored[k].c_str() : nullptr;
     }
@@ -299,7 +298,7 @@ int main() {
     const std::string start = viewQueryText("replay", &replaying);
     if (replaying) {
         SliderValues values;
-        for (int k = 0; k < SettingCount; ++k) values[k] = defaultValue[k];
+        for (int k = 0; k < SettingCount; ++k) values[k] = settingTable[k].defaultValue;
         if (!readReplay(start, &values)) return 0;
         page.startTime = timeStampAt(page.replay.startMilliseconds);
         startTube(static_cast<std::uint32_t>(page.startTime.seconds), values);

@@ -21,7 +21,7 @@ from headless_chromium import Chromium, StaticServer  # noqa: E402
 
 UNCAPPED = ["--disable-gpu-vsync", "--disable-frame-rate-limit"]
 GOAL = 0.8
-TUBES = [("default", "", 90, 90), ("largest", "?xres=150&yres=150", 150, 150)]
+TUBES = [("default", "", 90, 90), ("largest", "?x-res=150&y-res=150", 150, 150)]
 
 
 def vertices(points, rings):

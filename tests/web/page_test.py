@@ -12,7 +12,7 @@ from PIL import Image
 from web_support import (BANNER_ROWS, HEIGHT, SOURCE, TUBE, WIDTH, brightest, brightness, channel_means,
                          lit_columns, lit_fraction, next_frame, picture, served_page)
 
-DEFAULTS = {"red": 150, "green": 150, "blue": 150, "xres": 75, "yres": 75, "colour": 75}
+DEFAULTS = {"red": 150, "green": 150, "blue": 150, "x-res": 75, "y-res": 75, "colour": 75}
 
 
 def counts(xres, yres):
@@ -75,13 +75,13 @@ class PreviewTest(unittest.TestCase):
 class QuerySettingsTest(unittest.TestCase):
     CASES = [
         ("out of range: clamped into 0..150, however large",
-         "?red=-5&green=100000&blue=99999999999999999999999&xres=151&yres=-99999999999999999999999&colour=7",
-         {"red": 0, "green": 150, "blue": 150, "xres": 150, "yres": 0, "colour": 7}),
+         "?red=-5&green=100000&blue=99999999999999999999999&x-res=151&y-res=-99999999999999999999999&colour=7",
+         {"red": 0, "green": 150, "blue": 150, "x-res": 150, "y-res": 0, "colour": 7}),
         ("unreadable: the defaults",
-         "?red=abc&green=&blue=1.5&xres=0x10&yres=12abc&colour=%205",
+         "?red=abc&green=&blue=1.5&x-res=0x10&y-res=12abc&colour=%205",
          DEFAULTS),
-        ("signs and leading zeros read as numbers", "?red=%2B0012&xres=-0&yres=0150",
-         {**DEFAULTS, "red": 12, "xres": 0, "yres": 150}),
+        ("signs and leading zeros read as numbers", "?red=%2B0012&x-res=-0&y-res=0150",
+         {**DEFAULTS, "red": 12, "x-res": 0, "y-res": 150}),
     ]
 
     def test_query_values_are_clamped_and_garbage_gives_the_defaults(self):
@@ -91,12 +91,12 @@ class QuerySettingsTest(unittest.TestCase):
                 self.assertEqual(page.evaluate("faldune.values"), expected)
                 # The tube drawn has the counts of the values in use.
                 self.assertEqual(page.evaluate("faldune.vertices"),
-                                 vertices_drawn(*counts(expected["xres"], expected["yres"])))
+                                 vertices_drawn(*counts(expected["x-res"], expected["y-res"])))
 
 
 class SettingsPanelTest(unittest.TestCase):
     def slider_centre(self, page, name):
-        box = page.evaluate(f"(() => {{ const r = document.querySelector('input[name={name}]').getBoundingClientRect();"
+        box = page.evaluate(f"(() => {{ const r = document.querySelector('input[name=\"{name}\"]').getBoundingClientRect();"
                             f" return [r.x + r.width / 2, r.y + r.height / 2]; }})()")
         return box
 
@@ -140,7 +140,7 @@ class SettingsPanelTest(unittest.TestCase):
                 self.assertLess(time.monotonic(), deadline, "red comes back")
             self.assertEqual((green, blue), (0, 0), "red alone, and nothing else")
 
-            self.assertEqual(page.evaluate("location.search"), "?red=150&green=0&blue=0&xres=75&yres=75&colour=75")
+            self.assertEqual(page.evaluate("location.search"), "?red=150&green=0&blue=0&x-res=75&y-res=75&colour=75")
             self.assertEqual(page.evaluate("localStorage.getItem('faldune.green')"), "0")
             # A later visit without a query string starts with what the panel stored.
             page.send("Page.navigate", {"url": page.evaluate("location.origin + location.pathname")})

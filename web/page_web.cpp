@@ -10,6 +10,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -80,11 +81,11 @@ void layOut() {
     const int width = viewWidth(), height = viewHeight();
     const double ratio = viewPixelRatio();
     const SurfaceArea css = surfaceAreaFor(width, height);
-    const int pixelsWide = static_cast<int>(std::lround(css.width * ratio));
-    const int pixelsHigh = static_cast<int>(std::lround(css.height * ratio));
-    viewLayOut(css.width, css.height, pixelsWide < 1 ? 1 : pixelsWide, pixelsHigh < 1 ? 1 : pixelsHigh,
-               kBannerBandHeight);
-    setProjection(pixelsWide < 1 ? 1 : pixelsWide, pixelsHigh < 1 ? 1 : pixelsHigh);
+    // The tube at device pixels, never less than one.
+    const int pixelsWide = std::max(1, static_cast<int>(std::lround(css.width * ratio)));
+    const int pixelsHigh = std::max(1, static_cast<int>(std::lround(css.height * ratio)));
+    viewLayOut(css.width, css.height, pixelsWide, pixelsHigh, kBannerBandHeight);
+    setProjection(pixelsWide, pixelsHigh);
     page.band = bannerBandFor(width, height);
     page.surfaceCssHeight = css.height;
 }

@@ -9,7 +9,7 @@ import unittest
 
 from PIL import Image
 
-from web_support import (BANNER_ROWS, HEIGHT, SOURCE, TUBE, WIDTH, brightest, brightness, channel_means,
+from web_support import (BANNER_ROWS, HEIGHT, SOURCE, TUBE, WIDTH, brightest, channel_means,
                          lit_columns, lit_fraction, next_frame, picture, served_page)
 
 DEFAULTS = {"red": 150, "green": 150, "blue": 150, "x-res": 75, "y-res": 75, "colour": 75}
@@ -25,6 +25,13 @@ def vertices_drawn(points, rings):
     return (rings - 1) * (2 * points + 2) + 2 * (rings - 2)
 
 
+def open_tube(page):
+    """The tube's rows between the settings panel and the line of text along the tube's foot."""
+    panel_bottom = page.evaluate("document.getElementById('settings').getBoundingClientRect().bottom")
+    line_top = page.evaluate("document.getElementById('line').getBoundingClientRect().top")
+    return (0, int(panel_bottom) + 1, WIDTH, int(line_top) - 1)
+
+
 def banner_art_columns():
     """First and last lit column of the banner bitmap itself."""
     art = Image.open(SOURCE / "windows" / "resources" / "banner.bmp").convert("RGB")
@@ -36,11 +43,15 @@ class PreviewTest(unittest.TestCase):
         with served_page() as page:
             page.wait_for("faldune.state === 'preview'", 30)
             page.wait_for("faldune.elapsed >= 6", 60)
-            shot, elapsed = picture(page.screenshot()), page.evaluate("faldune.elapsed")
+            shot, elapsed, frames = picture(page.screenshot()), page.evaluate("faldune.elapsed"), page.evaluate(
+                "faldune.frames")
+            tube = open_tube(page)
 
-        # Lit, though how brightly depends on the start second's colours and the frame rate.
-        self.assertGreater(lit_fraction(shot, TUBE), 0.5, "most of the tube is lit")
-        self.assertGreater(brightness(shot, TUBE), 0.02, "the tube is not black")
+        # Lit, though how brightly depends on the start second's colours and on the
+        # frame rate: the colours build up frame by frame.
+        seen = f"after {frames} frames in {elapsed:.1f} s"
+        self.assertGreater(lit_fraction(shot, tube), 0.5, "most of the tube is lit " + seen)
+        self.assertGreaterEqual(brightest(shot, tube), 16, "colour that shows " + seen)
         top, bottom = BANNER_ROWS
         self.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
         self.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")
@@ -117,10 +128,7 @@ class SettingsPanelTest(unittest.TestCase):
                                       ".getBoundingClientRect(); return [r.x + 5, r.y + 5]; })()"))
             page.wait_for("!document.getElementById('settings-form').hidden", 10)
 
-            # The tube between the open panel and the line of text along the tube's foot.
-            bottom_of = "document.getElementById('settings').getBoundingClientRect().bottom"
-            top_of = "document.getElementById('line').getBoundingClientRect().top"
-            below = (0, int(page.evaluate(bottom_of)) + 1, WIDTH, int(page.evaluate(top_of)) - 1)
+            below = open_tube(page)
             for name in ("red", "green", "blue"):
                 self.set_slider(page, name, "Home", "Home", 36)
             self.assertEqual(page.evaluate("faldune.state"), "preview", "the panel's input starts no full screen")

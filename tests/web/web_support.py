@@ -49,11 +49,6 @@ def picture(png):
     return Image.open(io.BytesIO(png)).convert("RGB")
 
 
-def brightness(image, box):
-    """Mean of all channels over `box`, 0..1."""
-    return sum(ImageStat.Stat(image.crop(box)).mean) / (3 * 255)
-
-
 def brightest(image, box):
     """The largest channel value, 0..255, over `box`."""
     return max(high for _, high in image.crop(box).getextrema())

@@ -64,8 +64,10 @@ class Chromium:
         # The pipe's ends become the browser's descriptors 3 and 4 (without close-on-exec).
         shim = f'exec "$0" "$@" 3<&{to_browser_read} 4>&{from_browser_write}'
         _end_on_sigterm()
+        # Headless needs no display; one named but gone (a test's Xvfb, ended) would cost it WebGL.
+        environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
         self.process = subprocess.Popen(
-            ["/bin/bash", "-c", shim, chromium_path(), *flags, "about:blank"],
+            ["/bin/bash", "-c", shim, chromium_path(), *flags, "about:blank"], env=environment,
             pass_fds=(to_browser_read, from_browser_write), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(to_browser_read)

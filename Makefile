@@ -1,5 +1,5 @@
 # The two commands of README.md; the work is in scripts/.
-.PHONY: test run run-wine deb bench dist fuzz check-reproducible
+.PHONY: test run run-wine web run-web deb bench dist fuzz check-reproducible
 
 # Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
 test:
@@ -15,6 +15,17 @@ run:
 # MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
 run-wine:
 	scripts/run-wine.sh $(MODE)
+
+# Builds the web page into build/web: index.html, faldune.js, faldune.wasm.
+web:
+	scripts/install-deps.sh
+	scripts/configure.sh web
+	cmake --build --preset web -j
+
+# Serves build/web on 127.0.0.1 and opens it in your desktop's browser, or
+# headless saves a screenshot from headless Chromium to build/faldune-web.png.
+run-web: web
+	scripts/run-web.sh
 
 # Builds the Debian package of the X11 front end (debian/, dpkg-buildpackage) into
 # build/deb/faldune_VERSION_ARCH.deb, with its -dbgsym package beside it.

@@ -53,6 +53,21 @@ function(faldune_module path)
     endif()
 endfunction()
 
+# The banner that the X11 and web shells draw is the Windows build's own
+# resource, embedded byte for byte as bannerBmp and bannerBmp_size in a source
+# generated at build time; sets <variable> to that source.
+function(faldune_embed_banner variable)
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/banner_bmp.cpp")
+    set(bitmap "${PROJECT_SOURCE_DIR}/windows/resources/banner.bmp")
+    add_custom_command(
+        OUTPUT "${source}"
+        COMMAND "${CMAKE_COMMAND}" -DINPUT=${bitmap} -DOUTPUT=${source} -DSYMBOL=bannerBmp
+                -P "${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake"
+        DEPENDS "${bitmap}" "${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake"
+        COMMENT "Embedding the banner bitmap")
+    set(${variable} "${source}" PARENT_SCOPE)
+endfunction()
+
 set(FALDUNE_ENTRY_SOURCE "${PROJECT_SOURCE_DIR}/windows/saverlib/winmain_win32.cpp")
 
 # Roundings to float that no optimiser may drop (header only).
@@ -63,12 +78,13 @@ faldune_include_root(faldune_numeric core/numeric)
 faldune_module(core/frame CORE DEPENDS faldune_numeric)
 faldune_module(core/settings CORE DEPENDS faldune_numeric)
 faldune_module(core/tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
+faldune_module(core/replay CORE DEPENDS faldune_frame faldune_settings)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
 # front end, the fuzzers). Those also include from the source tree as a whole
 # ("x11/...", "sim/..."): which folders each may include is held by
 # tests/structure/include_graph.py.
 add_library(faldune_core INTERFACE)
-target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube)
+target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube faldune_replay)
 target_include_directories(faldune_core INTERFACE "${PROJECT_SOURCE_DIR}")
 
 # The Windows shell (windows/). Its plain parts (command line, palette, dialog

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The build matrix: the animation must compute the same bits whatever the build
 # type, compiler or target. Builds faldune-sim with its golden tests in every
-# native build below, and the Windows build's golden tests in two build types,
+# native build below, faldune-sim in WebAssembly (Emscripten, run under node) in
+# two build types, and the Windows build's golden tests in two build types,
 # all in parallel under build/matrix/, then runs every recorded golden run in
 # each (the Windows ones under Wine, through tests/harness/wine-exec.sh). Each
 # entry NAME is the configure preset matrix-NAME of CMakePresets.json.
@@ -16,7 +17,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # The entries, each a configure preset matrix-NAME of CMakePresets.json.
 all=(gcc-debug gcc-relwithdebinfo gcc-release gcc-minsizerel gcc-release-native clang-debug clang-release
-     windows-relwithdebinfo windows-release sanitizers)
+     emscripten-debug emscripten-release windows-relwithdebinfo windows-release sanitizers)
 names=("${@:-${all[@]}}")
 
 matrix=build/matrix
@@ -28,6 +29,7 @@ jobs=$(nproc)
 build_one() {
     local name=$1 dir=$matrix/matrix-$1 target=faldune_golden_tests
     [[ $name == windows-* ]] && target=faldune_win32_golden_tests
+    [[ $name == emscripten-* ]] && target=faldune-sim
     [ "$name" = sanitizers ] && target=faldune_native_tests
     { cmake --preset "matrix-$name" || cmake --preset "matrix-$name" --fresh; } &&
         cmake --build "$dir" -j"$jobs" --target "$target"
@@ -38,6 +40,11 @@ run_one() {
     local name=$1 dir=$matrix/matrix-$1
     if [[ $name == windows-* ]]; then
         tests/harness/wine-exec.sh "$dir/tests/win32/faldune_win32_golden_tests.exe"
+    elif [[ $name == emscripten-* ]]; then
+        # faldune-sim in WebAssembly under node, as the web page computes: the recorded runs and the shared reference.
+        local reference=${FALDUNE_SIM_REFERENCE:-../shared/sim-reference.txt}
+        /usr/bin/python3 tests/structure/golden_runs.py tests/golden node "$dir/sim/faldune-sim.js" &&
+            { [ ! -e "$reference" ] || /usr/bin/python3 tests/structure/golden_runs.py "$reference" node "$dir/sim/faldune-sim.js"; }
     elif [ "$name" = sanitizers ]; then
         "$dir/tests/native/faldune_native_tests"
     else

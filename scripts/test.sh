@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds the three builds of
+# The test command: installs what is missing, builds the four builds of
 # CMakePresets.json (native; windows, the product; windows-tests, the GoogleTest
-# Win32 program), runs the native unit tests, then the Win32 tests under Wine in
+# Win32 program; web, the page), runs the native unit tests, the web page's tests
+# in headless Chromium, then the Win32 tests under Wine in
 # one harness environment (own Xvfb display and prefix) and the end-to-end
 # scripts beside them, each of which makes an environment of its own; then the
 # build matrix and the fuzzers, and beside them every developer command of the
@@ -15,13 +16,17 @@ export FALDUNE_TEST_RUN="$$.${EPOCHREALTIME/[.,]/}"
 scripts/install-deps.sh
 jobs=$(nproc)
 
-presets=(native windows windows-tests)
+presets=(native windows windows-tests web)
 scripts/configure.sh "${presets[@]}"
 for preset in "${presets[@]}"; do cmake --build --preset "$preset" -j"$jobs"; done
 
 status=0
 echo "== native tests"
 ctest --preset native -j"$jobs" || status=1
+
+# The web page in headless Chromium; its replay picture is compared with the native X11 front end's.
+echo "== web page in headless Chromium"
+ctest --preset web -j"$jobs" || status=1
 
 source tests/harness/wine-env.sh
 wine_env_start

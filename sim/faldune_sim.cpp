@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/frame_clock.h"
+#include "replay/replay_clock.h"
 #include "settings/settings.h"
 #include "sim/sim_options.h"
 #include "tube/tube.h"
@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kBadArguments = 2;
 constexpr int kCannotWrite = 1;
-
-TimeStamp clockReading(std::int64_t milliseconds) {
-    return TimeStamp{static_cast<std::int32_t>(milliseconds / 1000),
-                     static_cast<std::int32_t>(milliseconds % 1000) * 1000};
-}
 
 bool writeDump(const char* path) {
     std::FILE* file = std::fopen(path, "wb");
@@ -54,15 +49,13 @@ int main(int argc, char** argv) {
     }
 
     // The creation sequence: seed with the start's whole seconds.
-    const TimeStamp start = clockReading(options.startMilliseconds);
-    startTube(static_cast<std::uint32_t>(start.seconds), options.values);
+    startTube(static_cast<std::uint32_t>(timeStampAt(options.startMilliseconds).seconds), options.values);
     writeTubeRecord(stdout);
 
-    int frame = 0;
-    for (std::int64_t offset : options.frameOffsets) {
-        const float elapsedSeconds = secondsBetween(start, clockReading(options.startMilliseconds + offset));
+    for (std::size_t frame = 0; frame < options.frameOffsets.size(); ++frame) {
+        const float elapsedSeconds = replayFrameSeconds(options, frame);
         advanceTube(elapsedSeconds);
-        writeFrameRecord(stdout, ++frame, elapsedSeconds);
+        writeFrameRecord(stdout, static_cast<int>(frame + 1), elapsedSeconds);
     }
 
     if (options.dumpPath && !writeDump(options.dumpPath)) {

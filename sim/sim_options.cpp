@@ -1,72 +1,6 @@
 #include "sim/sim_options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-
-namespace {
-
-// The clock's whole seconds are 32-bit signed: 0..kLastSecond.
-constexpr std::int64_t kLastSecond = INT32_MAX;
-
-// A decimal integer with an optional minus sign, nothing else around it.
-bool parseInteger(const std::string& text, std::int64_t* result) {
-    if (text.empty()) return false;
-    const std::size_t digitsFrom = text[0] == '-' ? 1 : 0;
-    if (digitsFrom == text.size()) return false;
-    for (std::size_t i = digitsFrom; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE) return false;
-    *result = value;
-    return true;
-}
-
-bool parseList(const char* text, std::vector<std::int64_t>* result) {
-    result->clear();
-    const std::string list = text;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', from);
-        std::int64_t value;
-        if (!parseInteger(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from), &value))
-            return false;
-        result->push_back(value);
-        if (comma == std::string::npos) return true;
-        from = comma + 1;
-    }
-}
-
-// Whole seconds, optionally followed by a point and one to three decimals of a second.
-bool parseStart(const char* text, std::int64_t* milliseconds) {
-    const std::string reading = text;
-    const std::size_t point = reading.find('.');
-    const std::string whole = reading.substr(0, point);
-    std::string decimals = point == std::string::npos ? "" : reading.substr(point + 1);
-    std::int64_t seconds;
-    if (whole.empty() || whole[0] == '-' || !parseInteger(whole, &seconds) || seconds > kLastSecond) return false;
-    if (point != std::string::npos && (decimals.empty() || decimals.size() > 3)) return false;
-    for (char digit : decimals)
-        if (digit < '0' || digit > '9') return false;
-    decimals.resize(3, '0');
-    *milliseconds = seconds * 1000 + std::atoi(decimals.c_str());
-    return true;
-}
-
-// A frame `offset` ms after a start at `start` ms is a clock reading. The
-// offset's own range is checked first, so that the sum cannot overflow.
-bool isClockReading(std::int64_t start, std::int64_t offset) {
-    if (offset > kLastSecond * 1000 || offset < -kLastSecond * 1000) return false;
-    const std::int64_t reading = start + offset;
-    return reading >= 0 && reading / 1000 <= kLastSecond;
-}
-
-std::string badArgument(const char* option, const char* text, const char* expected) {
-    return std::string("bad argument for ") + option + ": '" + text + "' (expected " + expected + ")";
-}
-
-}  // namespace
 
 const char* const kSimUsage =
     "usage: faldune-sim [--start SECONDS.MMM] [--values R,G,B,X,Y,C] [--frame-ms LIST] [--dump FILE]\n"
@@ -125,37 +59,32 @@ bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std
         }
         const char* text = argv[++i];
         if (!std::strcmp(option, "--start")) {
-            if (!parseStart(text, &options->startMilliseconds)) {
-                *error = badArgument(option, text, "SECONDS.MMM");
+            if (!parseReplayStart(text, &options->startMilliseconds)) {
+                *error = badArgumentMessage(option, text, kReplayStartForm);
                 return false;
             }
         } else if (!std::strcmp(option, "--values")) {
-            std::vector<std::int64_t> values;
-            if (!parseList(text, &values) || values.size() != SettingCount) {
-                *error = badArgument(option, text, "six integers R,G,B,X,Y,C");
+            if (!parseReplayValues(text, &options->values)) {
+                *error = badArgumentMessage(option, text, kReplayValuesForm);
                 return false;
             }
-            // Held in the slider's range, as stored settings are when loaded.
-            for (int k = 0; k < SettingCount; ++k) options->values[k] = clampSliderValue(values[k]);
         } else if (!std::strcmp(option, "--frame-ms")) {
-            if (!parseList(text, &options->frameOffsets)) {
-                *error = badArgument(option, text, "comma-separated milliseconds");
+            if (!parseReplayFrames(text, &options->frameOffsets)) {
+                *error = badArgumentMessage(option, text, kReplayFramesForm);
                 return false;
             }
         } else {
             if (!*text) {
-                *error = badArgument(option, text, "a file name");
+                *error = badArgumentMessage(option, text, "a file name");
                 return false;
             }
             options->dumpPath = text;
         }
     }
-    for (std::int64_t offset : options->frameOffsets) {
-        if (!isClockReading(options->startMilliseconds, offset)) {
-            *error = "bad argument for --frame-ms: offset " + std::to_string(offset) +
-                     " puts a frame outside the clock's range";
-            return false;
-        }
+    std::string range;
+    if (!replayFramesReadable(*options, &range)) {
+        *error = "bad argument for --frame-ms: " + range;
+        return false;
     }
     return true;
 }

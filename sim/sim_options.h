@@ -2,16 +2,14 @@
 // faldune-sim's command line:
 //   faldune-sim [--start SECONDS.MMM] [--values R,G,B,X,Y,C] [--frame-ms LIST] [--dump FILE]
 //   faldune-sim --help
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "replay/replay_clock.h"
 #include "settings/settings.h"
 
-struct SimOptions {
-    std::int64_t startMilliseconds = 1700000000000;  // the start reading
+// The start reading and the frame readings, the slider values, and the dump.
+struct SimOptions : ReplayClock {
     SliderValues values = {150, 150, 150, 75, 75, 75};  // slider values, held in 0..150
-    std::vector<std::int64_t> frameOffsets = {0, 16, 33, 50};  // frame readings after the start, in ms
     const char* dumpPath = nullptr;  // where to write the final front planes, or none
     bool help = false;  // --help: print the usage and run nothing
 };

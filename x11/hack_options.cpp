@@ -41,6 +41,12 @@ const char* optionName(const char* argument) {
     return *name ? name : nullptr;
 }
 
+std::string replayFramesText(const ReplayClock& clock) {
+    std::string text;
+    for (std::int64_t offset : clock.frameOffsets) text += (text.empty() ? "" : ",") + std::to_string(offset);
+    return text;
+}
+
 ParseResult usage(std::string error) { return ParseResult{ParseOutcome::Usage, HackOptions{}, std::move(error)}; }
 
 }  // namespace
@@ -67,6 +73,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
     for (int k = 0; k < SettingCount; ++k) options.values[k] = static_cast<std::int32_t>(numberOptions[k].defaultValue);
     options.delayMicroseconds = numberOptions[kDelayOption].defaultValue;
     bool windowIdGiven = false;
+    bool framesGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         const char* name = optionName(argv[i]);
@@ -94,7 +101,8 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
         int number = -1;
         for (int k = 0; k < kNumberOptionCount; ++k)
             if (is(numberOptions[k].name)) number = k;
-        const bool takesValue = number >= 0 || is("window-id") || is("visual") || is("display") || is("record");
+        const bool takesValue = number >= 0 || is("window-id") || is("visual") || is("display") || is("record") ||
+                                is("replay") || is("values") || is("frame-ms");
         if (!takesValue) return usage(std::string("unknown option '") + argv[i] + "'");
         if (i + 1 == argc) return usage(std::string("option '") + argv[i] + "' needs a value");
         const char* value = argv[++i];
@@ -109,6 +117,14 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             options.visual = value;
         } else if (is("display")) {
             options.displayName = value;
+        } else if (is("replay")) {  // faldune-sim's arguments, read by its rules
+            if (!parseReplayStart(value, &options.replayClock.startMilliseconds)) return usage(badValue);
+            options.replay = true;
+        } else if (is("values")) {
+            if (!parseReplayValues(value, &options.values)) return usage(badValue);
+        } else if (is("frame-ms")) {
+            if (!parseReplayFrames(value, &options.replayClock.frameOffsets)) return usage(badValue);
+            framesGiven = true;
         } else {
             std::int64_t parsed;
             if (!parseInteger(value, &parsed)) return usage(badValue);
@@ -125,6 +141,11 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             }
         }
     }
+    if (framesGiven && !options.replay) return usage("'--frame-ms' needs '--replay'");
+    if (options.replay && options.recordFrames > 0) return usage("'--record' and '--replay' do not go together");
+    std::string outOfRange;
+    if (options.replay && !replayFramesReadable(options.replayClock, &outOfRange))
+        return usage("bad value for '--frame-ms': " + outOfRange);
     return ParseResult{ParseOutcome::Run, options, ""};
 }
 
@@ -157,6 +178,11 @@ std::string hackUsage(const char* programName) {
         "                          replay: --start S.MMM --values R,G,B,X,Y,C --frame-ms A,B,...  the\n"
         "                            start clock reading, the six settings and each frame's time in ms,\n"
         "                            from which the same lines are computed again\n"
+        "  --values R,G,B,X,Y,C  the six settings at once, in the order above\n"
+        "  --replay S.MMM        draw the frames of a run started at S.MMM seconds after 1970, print\n"
+        "                        --record's lines for them, then hold the last frame until stopped\n"
+        "  --frame-ms T1,T2,...  with --replay: the frames' clock readings, ms after the start (default " +
+        replayFramesText(ReplayClock{}) + ")\n"
         "  --help                this text\n"
         "Options take one dash or two.\n";
     return text;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "replay/replay_clock.h"
 #include "settings/settings.h"
 
 enum class DrawTarget {
@@ -28,6 +29,8 @@ struct HackOptions {
     std::string displayName;                     // --display NAME; empty: $DISPLAY
     SliderValues values = {};                    // the six settings, clamped into 0..150
     std::int64_t recordFrames = 0;               // --record N: print digests of the first N frames, then end
+    bool replay = false;                         // --replay START: draw exactly these frames, then hold the last
+    ReplayClock replayClock;                     // its start (--replay) and frame readings (--frame-ms)
 };
 
 enum class ParseOutcome { Run, Help, Usage };

@@ -14,8 +14,10 @@
 #include "frame/frame_clock.h"
 #include "frame/surface_area.h"
 #include "frame/mouse_tolerance.h"
+#include "replay/replay_clock.h"
 #include "settings/settings.h"
 #include "tube/tube.h"
+#include "tube/tube_digest.h"
 #include "x11/banner_x11.h"
 #include "x11/fps_text_x11.h"
 #include "x11/frame_pacing.h"
@@ -73,6 +75,7 @@ struct Run {
     TimeStamp startTime;
     TimeStamp frameTime;
     std::int64_t framesRecorded;  // for --record
+    std::size_t replayFrame;      // for --replay: the next of its frames to draw
 };
 Run run;
 
@@ -177,8 +180,12 @@ bool startUp(const HackOptions& options) {
     if (run.ending) return true;
     startHostWatch(DisplayString(run.display), saver);  // without it the end comes between frames only
 
-    readClock(&run.startTime);
+    if (options.replay)
+        run.startTime = timeStampAt(options.replayClock.startMilliseconds);
+    else
+        readClock(&run.startTime);
     startTube(static_cast<std::uint32_t>(run.startTime.seconds), options.values);
+    if (options.replay) writeTubeRecord(stdout);
 
     if (run.host.own) {
         Window root, child;
@@ -189,7 +196,24 @@ bool startUp(const HackOptions& options) {
     return true;
 }
 
+// --replay: the next of its frames, each with faldune-sim's line, or the last one again once all are shown.
+void drawReplayFrame(const HackOptions& options, const FrameHooks& hooks) {
+    const bool held = run.replayFrame == options.replayClock.frameOffsets.size();
+    const float elapsed = replayFrameSeconds(options.replayClock, held ? run.replayFrame - 1 : run.replayFrame);
+    drawBanner(run.display, elapsed, run.host.width, run.host.height);
+    if (held)
+        redrawLatestTube();
+    else
+        hooks.drawTube(elapsed);
+    swapGlSurface(run.display);
+    if (!held) {
+        writeFrameRecord(stdout, static_cast<int>(++run.replayFrame), elapsed);
+        std::fflush(stdout);
+    }
+}
+
 void drawFrame(const HackOptions& options, const FrameHooks& hooks) {
+    if (options.replay) return drawReplayFrame(options, hooks);
     readClock(&run.frameTime);
     const float elapsed = secondsBetween(run.startTime, run.frameTime);
     drawBanner(run.display, elapsed, run.host.width, run.host.height);

@@ -6,11 +6,13 @@
 
 int readClock(TimeStamp* stamp) {
     using namespace std::chrono;
-    const long long milliseconds =
-        duration_cast<std::chrono::milliseconds>(system_clock::now().time_since_epoch()).count();
-    stamp->seconds = static_cast<std::int32_t>(milliseconds / 1000);
-    stamp->microseconds = static_cast<std::int32_t>(milliseconds % 1000) * 1000;
+    *stamp = timeStampAt(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     return 0;
+}
+
+TimeStamp timeStampAt(std::int64_t milliseconds) {
+    return TimeStamp{static_cast<std::int32_t>(milliseconds / 1000),
+                     static_cast<std::int32_t>(milliseconds % 1000) * 1000};
 }
 
 namespace {

@@ -11,6 +11,9 @@ struct TimeStamp {
 // Fills `stamp` from the runtime library's current time. Always returns 0.
 int readClock(TimeStamp* stamp);
 
+// The reading `milliseconds` (0 or more) after 1 January 1970.
+TimeStamp timeStampAt(std::int64_t milliseconds);
+
 // Seconds from a start read at `start` to a frame read at `now`, in steps of a
 // millisecond: a frame's elapsedSeconds.
 float secondsBetween(const TimeStamp& start, const TimeStamp& now);

@@ -4,6 +4,8 @@ faldune-sim and compares its output with the recorded lines.
 
     golden_runs.py GOLDEN_DIR COMMAND...
 
+GOLDEN_DIR may also be one file of such blocks (the shared reference runs).
+
 COMMAND runs faldune-sim (for the Windows build: the Wine runner and the .exe);
 the run's arguments are appended. Line ends are compared without the carriage
 returns of a Windows console. Prints each run that differs, with its first
@@ -18,7 +20,8 @@ PROMPT = "$ faldune-sim"
 
 
 def golden_runs(directory):
-    for path in sorted(pathlib.Path(directory).glob("*.txt")):
+    where = pathlib.Path(directory)
+    for path in [where] if where.is_file() else sorted(where.glob("*.txt")):
         runs = []
         for line in path.read_text().splitlines():
             if line.startswith("#"):

@@ -55,6 +55,9 @@ const RunRow kRunRows[] = {
     {"a delay beyond 64 bits waits as long as a clock can",
      {"--delay", "99999999999999999999"},
      {DrawTarget::OwnWindow, 0, INT64_MAX, {150, 150, 150, 75, 75, 75}}},
+    {"--values sets the six at once, clamped as the others are",
+     {"--red", "9", "--values", "1,2,3,200,-4,6"},
+     {DrawTarget::OwnWindow, 0, 16667, {1, 2, 3, 150, 0, 6}}},
     {"stock options are accepted",
      {"--install", "--visual", "default", "--fps", "--window"},
      {DrawTarget::OwnWindow, 0, 16667, {150, 150, 150, 75, 75, 75}}},
@@ -93,6 +96,23 @@ TEST(HackOptions, TheLastOfFpsAndNoFpsCounts) {
     }
 }
 
+TEST(HackOptions, ReplayReadsFalduneSimsArguments) {
+    const ParseResult given =
+        parse({"--root", "--replay", "1700000000.25", "--values", "150,150,150,0,0,150", "--frame-ms", "0,1,-7"});
+    ASSERT_EQ(given.outcome, ParseOutcome::Run) << given.error;
+    EXPECT_TRUE(given.options.replay);
+    EXPECT_EQ(given.options.target, DrawTarget::Root);
+    EXPECT_EQ(given.options.replayClock.startMilliseconds, 1700000000250);
+    EXPECT_EQ(given.options.replayClock.frameOffsets, (std::vector<std::int64_t>{0, 1, -7}));
+    EXPECT_EQ(given.options.values, (SliderValues{150, 150, 150, 0, 0, 150}));
+
+    const ParseResult defaults = parse({"--replay", "5"});
+    ASSERT_EQ(defaults.outcome, ParseOutcome::Run) << defaults.error;
+    EXPECT_EQ(defaults.options.replayClock.startMilliseconds, 5000);
+    EXPECT_EQ(defaults.options.replayClock.frameOffsets, ReplayClock{}.frameOffsets);
+    EXPECT_FALSE(parse({"--root"}).options.replay);
+}
+
 struct UsageRow {
     const char* what;
     std::initializer_list<const char*> arguments;
@@ -116,6 +136,12 @@ const UsageRow kUsageRows[] = {
     {"no frames to record", {"--record", "0"}, "--record"},
     {"too many frames to record", {"--record", "10001"}, "10001"},
     {"frames to record beyond 64 bits", {"--record", "99999999999999999999"}, "99999999999999999999"},
+    {"replay start with four decimals", {"--replay", "1.2345"}, "1.2345"},
+    {"five values", {"--values", "1,2,3,4,5"}, "1,2,3,4,5"},
+    {"frame readings without a replay", {"--frame-ms", "0,16"}, "--replay"},
+    {"a frame that is no number", {"--replay", "5", "--frame-ms", "0,,16"}, "0,,16"},
+    {"a frame before 1970", {"--replay", "0", "--frame-ms", "0,-1"}, "offset -1"},
+    {"replay and record at once", {"--replay", "5", "--record", "3"}, "--record"},
 };
 
 TEST(HackOptions, BadArgumentsGiveTheUsage) {
@@ -132,7 +158,8 @@ TEST(HackOptions, HelpInEitherForm) {
     EXPECT_EQ(parse({"-help"}).outcome, ParseOutcome::Help);
     const std::string usage = hackUsage("faldune");
     for (const char* option : {"--root", "--window-id", "--window", "--delay", "--fps", "--no-fps", "--red",
-                               "--green", "--blue", "--x-res", "--y-res", "--colour", "--record", "--display", "--help"})
+                               "--green", "--blue", "--x-res", "--y-res", "--colour", "--record", "--display",
+                               "--values", "--replay", "--frame-ms", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

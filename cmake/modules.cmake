@@ -78,7 +78,7 @@ faldune_include_root(faldune_numeric core/numeric)
 faldune_module(core/frame CORE DEPENDS faldune_numeric)
 faldune_module(core/settings CORE DEPENDS faldune_numeric)
 faldune_module(core/tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
-faldune_module(core/replay CORE DEPENDS faldune_frame faldune_settings)
+faldune_module(core/replay CORE DEPENDS faldune_frame faldune_settings faldune_numeric)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
 # front end, the fuzzers). Those also include from the source tree as a whole
 # ("x11/...", "sim/..."): which folders each may include is held by

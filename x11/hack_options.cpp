@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "numeric/decimal_integer.h"
+
 namespace {
 // A setting's option: its name, range and default from the settings' table.
 constexpr NumberOption settingOption(SettingId id) {
@@ -20,19 +22,6 @@ const NumberOption numberOptions[kNumberOptionCount] = {
 namespace {
 
 constexpr int kDelayOption = SettingCount;
-
-// A decimal integer with an optional sign and nothing around it. One beyond
-// 64 bits reads as the nearest 64-bit value (strtoll's answer), which every
-// option's range then brings in like any other out-of-range number.
-bool parseInteger(const char* text, std::int64_t* value) {
-    const char* digits = (*text == '-' || *text == '+') ? text + 1 : text;
-    if (*digits < '0' || *digits > '9') return false;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (*end != '\0') return false;
-    *value = parsed;
-    return true;
-}
 
 // "--name" or "-name" gives "name"; anything else gives nullptr.
 const char* optionName(const char* argument) {
@@ -127,7 +116,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             framesGiven = true;
         } else {
             std::int64_t parsed;
-            if (!parseInteger(value, &parsed)) return usage(badValue);
+            if (!readDecimalInteger(value, &parsed)) return usage(badValue);
             if (is("record")) {
                 if (parsed < 1) return usage(badValue);
                 if (parsed > kMaxRecordFrames) return usage(badValue);

@@ -1,8 +1,9 @@
 #include "replay/replay_clock.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "numeric/decimal_integer.h"
 
 const char* const kReplayStartForm = "SECONDS.MMM";
 const char* const kReplayValuesForm = "six integers R,G,B,X,Y,C";
@@ -13,20 +14,6 @@ namespace {
 // The clock's whole seconds are 32-bit signed: 0..kLastSecond.
 constexpr std::int64_t kLastSecond = INT32_MAX;
 
-// A decimal integer with an optional minus sign, nothing else around it.
-bool parseInteger(const std::string& text, std::int64_t* result) {
-    if (text.empty()) return false;
-    const std::size_t digitsFrom = text[0] == '-' ? 1 : 0;
-    if (digitsFrom == text.size()) return false;
-    for (std::size_t i = digitsFrom; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE) return false;
-    *result = value;
-    return true;
-}
-
 bool parseList(const char* text, std::vector<std::int64_t>* result) {
     result->clear();
     const std::string list = text;
@@ -34,7 +21,8 @@ bool parseList(const char* text, std::vector<std::int64_t>* result) {
     for (;;) {
         const std::size_t comma = list.find(',', from);
         std::int64_t value;
-        if (!parseInteger(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from), &value))
+        const std::string item = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!readDecimalInteger(item.c_str(), &value))
             return false;
         result->push_back(value);
         if (comma == std::string::npos) return true;
@@ -62,7 +50,7 @@ bool parseReplayStart(const char* text, std::int64_t* milliseconds) {
     const std::string whole = reading.substr(0, point);
     std::string decimals = point == std::string::npos ? "" : reading.substr(point + 1);
     std::int64_t seconds;
-    if (whole.empty() || whole[0] == '-' || !parseInteger(whole, &seconds) || seconds > kLastSecond) return false;
+    if (whole.empty() || whole[0] == '-' || !readDecimalInteger(whole.c_str(), &seconds) || seconds > kLastSecond) return false;
     if (point != std::string::npos && (decimals.empty() || decimals.size() > 3)) return false;
     for (char digit : decimals)
         if (digit < '0' || digit > '9') return false;

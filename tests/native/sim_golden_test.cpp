@@ -128,7 +128,7 @@ TEST(SimGolden, SharedReferenceIsReproducedExactly) {
 
 TEST(SimGolden, ValuesOutsideTheSliderRangeAreClamped) {
     const std::string frames = " --frame-ms 0,16,1000,30000";
-    const Result clamped = runSim("--values -5,100000,75,200,-1,2147483647" + frames);
+    const Result clamped = runSim("--values -5,100000,75,99999999999999999999,-99999999999999999999,2147483647" + frames);
     const Result inRange = runSim("--values 0,150,75,150,0,150" + frames);
     EXPECT_EQ(clamped.exitCode, 0);
     EXPECT_EQ(clamped.out, inRange.out);

@@ -1,7 +1,7 @@
 # The two commands of README.md; the work is in scripts/.
 .PHONY: test run run-wine web run-web deb bench dist fuzz check-reproducible
 
-# Builds both builds and runs every test layer (native, Win32 under Wine, end to end).
+# Builds every build and runs every test layer (native, web, Win32 under Wine, end to end).
 test:
 	scripts/test.sh
 
@@ -19,11 +19,11 @@ run-wine:
 # Builds the web page into build/web: index.html, faldune.js, faldune.wasm.
 web:
 	scripts/install-deps.sh
-	scripts/configure.sh web
-	cmake --build --preset web -j
+	scripts/build.sh web
 
 # Serves build/web on 127.0.0.1 and opens it in your desktop's browser, or
-# headless saves a screenshot from headless Chromium to build/faldune-web.png.
+# headless saves a screenshot from headless Chromium to build/faldune-web.png
+# (FALDUNE_RUN_PICTURES=DIR: to DIR/faldune-web.png).
 run-web: web
 	scripts/run-web.sh
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's developer commands, each run twice, without a display and on an
 # X display of the test's own: make run; make run-wine with /s, /p and /c;
-# faldune-sim --help; make dist; make deb; make bench; and the frame-rate
+# faldune-sim --help; make dist; make deb; make bench; make web and make
+# run-web (headless only); and the frame-rate
 # scripts (bench/x11/frame_rate.sh runs bench/wine/frame_rate.sh), after their
 # programs were deleted, so that they must build them. Every run must succeed
 # and leave what it promises: headless, a picture of that mode under its own
@@ -252,6 +253,23 @@ close_with_escape() {
     done
 }
 
+# ---- make web and make run-web: the web build folder. Headless, run-web
+# pictures the page in headless Chromium; with a desktop it would open the
+# desktop's browser, which a test does not do.
+web_lane() {
+    local round stamp
+    for round in 1 2; do
+        stamp="$scratch/web-$round.stamp"
+        touch "$stamp"
+        run_command "make web ($round)" 300 make web
+        expect_true "make web ($round) leaves the page in build/web" \
+            test -s "$repo/build/web/index.html" -a -s "$repo/build/web/faldune.js" -a -s "$repo/build/web/faldune.wasm"
+        run_command "make run-web ($round, no display)" 120 make run-web
+        fresh_picture "$pictures/faldune-web.png" "$stamp" 1024 768 200
+    done
+    e2e_ok
+}
+
 # ---- The frame-rate scripts, after their programs are deleted: they build them.
 frame_rate_lane() {
     local round name
@@ -274,9 +292,10 @@ lane() {
         wine-*) wine_lane "${1#wine-}" ;;
         prefix-faults) prefix_faults_lane ;;
         frame-rate) frame_rate_lane ;;
+        web) web_lane ;;
     esac
 }
-run_rows lane native deb wine-s wine-p wine-c prefix-faults frame-rate
+run_rows lane native deb wine-s wine-p wine-c prefix-faults frame-rate web
 
 none_left() { [ -z "$(harness_survivors "$mark")" ]; }
 expect_true "the commands leave no process behind" wait_until 15 none_left

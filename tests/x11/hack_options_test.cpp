@@ -163,11 +163,52 @@ TEST(HackOptions, HelpInEitherForm) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
-TEST(HackOptions, DefaultsAreTheCoreDefaults) {
-    for (int k = 0; k < SettingCount; ++k) {
-        EXPECT_EQ(numberOptions[k].defaultValue, settingTable[k].defaultValue) << numberOptions[k].name;
-        EXPECT_EQ(numberOptions[k].low, 0);
-        EXPECT_EQ(numberOptions[k].high, kSliderMax);
+// The option table is what the settings GUI's sliders and the man page are
+// checked against, so each of its rows must say what a run does: the default
+// is what a run without the option uses, and the range is where the values
+// given stop (a setting clamps into it; the delay takes its ends as given and
+// refuses less than none).
+TEST(HackOptions, TheOptionTableSaysWhatARunUses) {
+    struct Expected {
+        const char* name;
+        std::int64_t low, high, defaultValue;
+    };
+    const Expected expected[kNumberOptionCount] = {
+        {"red", 0, 150, 150},  {"green", 0, 150, 150}, {"blue", 0, 150, 150},         {"x-res", 0, 150, 75},
+        {"y-res", 0, 150, 75}, {"colour", 0, 150, 75}, {"delay", 0, 100000, 16667},
+    };
+    const ParseResult bare = parse({});
+    ASSERT_EQ(bare.outcome, ParseOutcome::Run);
+    for (int k = 0; k < kNumberOptionCount; ++k) {
+        const NumberOption& option = numberOptions[k];
+        const Expected& want = expected[k];
+        SCOPED_TRACE(want.name);
+        EXPECT_STREQ(option.name, want.name);
+        EXPECT_EQ(option.low, want.low);
+        EXPECT_EQ(option.high, want.high);
+        EXPECT_EQ(option.defaultValue, want.defaultValue);
+
+        const bool setting = k < SettingCount;
+        auto used = [&](const ParseResult& result) -> std::int64_t {
+            return setting ? result.options.values[k] : result.options.delayMicroseconds;
+        };
+        EXPECT_EQ(used(bare), want.defaultValue) << "with no options";
+        const std::string flag = std::string("--") + want.name;
+        auto given = [&](std::int64_t value) {
+            const std::string text = std::to_string(value);
+            return parse({flag.c_str(), text.c_str()});
+        };
+        for (std::int64_t end : {want.low, want.high}) {
+            const ParseResult result = given(end);
+            ASSERT_EQ(result.outcome, ParseOutcome::Run) << end << ": " << result.error;
+            EXPECT_EQ(used(result), end);
+        }
+        if (setting) {
+            EXPECT_EQ(used(given(want.low - 1)), want.low);
+            EXPECT_EQ(used(given(want.high + 1)), want.high);
+        } else {
+            EXPECT_EQ(given(want.low - 1).outcome, ParseOutcome::Usage);
+        }
     }
 }
 

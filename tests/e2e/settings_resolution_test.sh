@@ -57,6 +57,8 @@ expect_eq "stored after setting both resolutions to their right ends" "150 150 1
 fine=$(saver_facet_score fine)
 
 echo "facet score: XRes and YRes 0: $coarse, 150: $fine"
+# Whatever the stage of the colour, smooth tubes (150 points, or the 90 of the
+# defaults) score about 3 to 4.5, and the tube of 30 points 7 or more.
 expect_true "the tube at resolution 0 is clearly more faceted than at 150 ($coarse against $fine)" \
-    awk -v c="$coarse" -v f="$fine" 'BEGIN { exit !(c > f + 0.8) }'
+    awk -v c="$coarse" -v f="$fine" 'BEGIN { exit !(c > f + 1.5) }'
 e2e_finish

@@ -116,6 +116,17 @@ class SettingsPanelTest(unittest.TestCase):
         page.click(*self.slider_centre(page, name))
         page.key(key, code, key_code)
 
+    def frame_budget(self, page, frames):
+        """A check that fails, saying what did not happen, once the page has drawn
+        `frames` more frames (or, on a page that stalls, after ten minutes)."""
+        last = page.evaluate("faldune.frames") + frames
+        deadline = time.monotonic() + 600
+
+        def check(what):
+            self.assertLess(page.evaluate("faldune.frames"), last, f"{what} within {frames} frames")
+            self.assertLess(time.monotonic(), deadline, f"{what}: the page stalled")
+        return check
+
     def shot(self, page):
         """The page once it has drawn its next frames."""
         next_frame(page, "0")
@@ -134,18 +145,19 @@ class SettingsPanelTest(unittest.TestCase):
             self.assertEqual(page.evaluate("faldune.state"), "preview", "the panel's input starts no full screen")
             self.assertEqual(page.evaluate("faldune.values"), {**DEFAULTS, "red": 0, "green": 0, "blue": 0})
             # No colour is poured in any more: what was in the tube flows out, ring by
-            # ring, and it goes wholly black.
-            deadline = time.monotonic() + 60
+            # ring, and it goes wholly black. The colour moves a ring per frame, so the
+            # budget is in frames, whatever the machine's frame rate.
+            budget = self.frame_budget(page, 600)
             while brightest(self.shot(page), below) > 0:
-                self.assertLess(time.monotonic(), deadline, "the tube goes black without colour")
+                budget("the tube goes black without colour")
 
             self.set_slider(page, "red", "End", "End", 35)
-            deadline = time.monotonic() + 60
+            budget = self.frame_budget(page, 600)
             while True:
                 red, green, blue = channel_means(self.shot(page), below)
                 if red > 20:
                     break
-                self.assertLess(time.monotonic(), deadline, "red comes back")
+                budget("red comes back")
             self.assertEqual((green, blue), (0, 0), "red alone, and nothing else")
 
             self.assertEqual(page.evaluate("location.search"), "?red=150&green=0&blue=0&x-res=75&y-res=75&colour=75")

@@ -208,6 +208,7 @@ upgrade_while() {  # full | preview
     install "$older" || fail "the older setup failed"
     start_saver "$1" || return
     expect_eq "over a running older saver: exit code 3010 (a restart finishes it)" 3010 "$(exit_code_of "$setup" /S)"
+    expect_true "the older saver ran through the setup" wine_alive "$WINE_PID"
     this_build_installed "before the restart"
     expect_eq "the running old file waits for the restart" "faldune.scr.old1" "$(pending_operations)"
     restart
@@ -221,6 +222,7 @@ row_uninstall_running() {
     install "$setup" || fail "the setup failed"
     start_saver full || return
     expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
+    expect_true "the saver ran through the uninstall" wine_alive "$WINE_PID"
     expect_false "its entry is gone" key_exists "$uninstall_key"
     expect_false "SCRNSAVE.EXE no longer names it" reg_query "$desktop" SCRNSAVE.EXE
     expect_false "faldune.scr is gone from its name" test -e "$(saver_file)"
@@ -233,7 +235,8 @@ row_reinstall() {
     install "$setup" || fail "the setup failed"
     start_saver full || return
     expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
-    wine_env_stop  # the saver ends
+    expect_true "the saver ran through the uninstall" wine_alive "$WINE_PID"
+    harness_end_spawned KILL  # the saver ends
     expect_eq "install again before the restart: exit code 0" 0 "$(exit_code_of "$setup" /S)"
     restart
     this_build_installed "after the restart"
@@ -343,9 +346,10 @@ row_two_setups() {
 }
 
 # Each row in its own prefix and wineserver, on the shared display; a row that
-# sends keys has a display of its own, so that they reach no other row's windows
-# (a full-screen saver closes at any key).
-rows_with_input=(fresh downgrade_gui locked_setup_gui)
+# sends keys or runs the saver has a display of its own, so that its keys reach
+# no other row's windows and no other row's window takes the focus from its
+# saver (a full-screen saver closes at any key and whenever it loses the focus).
+rows_with_input=(fresh downgrade_gui locked_setup_gui upgrade_preview upgrade_running uninstall_running reinstall)
 run_row() {
     local row=$1
     _wine_env_owner=0   # the display and the outer prefix belong to the parent

@@ -7,7 +7,9 @@
 ; A saver file in use (a running saver or preview) is renamed aside, which
 ; Windows allows for a running program, and the renamed copy is deleted at the
 ; next restart; nothing else of Faldune's is ever left for a restart, so a
-; restart cannot undo a later install. One setup or uninstaller runs at a time.
+; restart cannot undo a later install. A deletion or rename of one of its files
+; that an earlier release (or any program) left for the restart is cancelled
+; (pending_operations.nsh). One setup or uninstaller runs at a time.
 ; Exit codes, of the setup and of the uninstaller that does the work:
 ;   0     done
 ;   3010  done; a renamed copy is deleted at the next restart
@@ -172,6 +174,10 @@ Function .onInit
     ${EndIf}
 FunctionEnd
 
+!include "${__FILEDIR__}/pending_operations.nsh"
+; The files the setup puts in place, as pending_operations.nsh takes them.
+!define INSTALLED_FILES "$SYSDIR\${SAVER_NAME}|$SaverPath|$INSTDIR\${UNINSTALLER_NAME}"
+
 ; Removes the new files of a setup that fails before they took their places.
 !macro DROP_NEW_FILES
     Delete "$SYSDIR\${SAVER_NAME}.new"
@@ -179,6 +185,16 @@ FunctionEnd
 !macroend
 
 Section "Faldune"
+    ; A restart must not undo the install: whatever it has pending for these
+    ; files must be cancelled once they are in place, so it must be possible.
+    Push "${INSTALLED_FILES}"
+    Call CheckPendingOperations
+    Pop $0
+    ${If} $0 != ""
+        StrCpy $0 "$0 ${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+
     ; Both files are written whole beside the old ones first: a setup that
     ; cannot write them changes nothing.
     SetOutPath "$INSTDIR"
@@ -244,6 +260,13 @@ Section "Faldune"
     Rename "$INSTDIR\${UNINSTALLER_NAME}.new" "$INSTDIR\${UNINSTALLER_NAME}"
     ${If} ${Errors}
         StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its uninstaller could not be put in $INSTDIR."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+    Push "${INSTALLED_FILES}"
+    Call CancelPendingOperations
+    Pop $0
+    ${If} $0 != ""
+        StrCpy $0 "$0 ${PRODUCT} ${VERSION} is installed, but may not be after the next restart."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
 

@@ -26,6 +26,23 @@
 #              open with no sharing: the setup and the uninstaller fail (1603, with a
 #              message box when not silent) and change nothing
 #   two_setups two silent setups at once: one waits for the other
+# and what a restart has pending (PendingFileRenameOperations) when the setup runs,
+# where only the operations on its own files may go, and every other one must be
+# carried out at the restart as it was queued:
+#   pending_saver / pending_uninstaller / pending_odd  an earlier release's
+#              uninstaller left faldune.scr, or the uninstaller (and its folder), for
+#              deletion, between another program's rename and deletion; or as the
+#              last source, with no destination
+#   pending_spellings  the same files in capitals, short (8.3) and \\?\ forms, and
+#              another file's rename over faldune.scr
+#   pending_concurrent  another program queues an operation while the setup works
+#              through a long list
+#   pending_not_a_list  a value that is not a list of pairs: naming faldune.scr, the
+#              setup fails (1603, its box says why) and changes nothing; naming only
+#              other files, it is left as it is
+#   pending_locked  the list names faldune.scr and cannot be written: 1603, nothing changed
+#   pending_locked_meanwhile  the same, locked only once the files are in place:
+#              1603, and nothing reports the install as done
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_start || exit 1
 
@@ -331,6 +348,140 @@ row_locked_uninstall() {
     expect_eq "it stays the current saver" "$saver_path" "$(reg_query "$desktop" SCRNSAVE.EXE)"
 }
 
+# ---- What a restart has pending.
+
+pending_list() {  # the value as pending_renames.exe shows it, one line: type=N|STRING|...
+    wine "$FALDUNE_E2E_BIN/pending_renames.exe" show 2>/dev/null | tr -d '\r' | paste -sd'|'
+}
+in_short() {  # a long list in a line: its size, its end and its checksum
+    local list
+    list=$(cat)
+    awk -F'|' '{ printf "%d strings, %s ... %s|%s|%s|%s, md5 ", NF - 1, $1, $(NF-3), $(NF-2), $(NF-1), $NF }' <<<"$list"
+    md5sum <<<"$list" | cut -c1-8
+}
+listed() { printf '%s\n' type=7 "$@" '' | paste -sd'|'; }  # a list of these strings, as MoveFileEx writes it
+pending_set() { wine "$FALDUNE_E2E_BIN/pending_renames.exe" set "$@" >/dev/null 2>&1 || fail "could not set the pending list"; }
+
+uninstaller_path='C:\Program Files\Faldune\uninstall.exe'
+saver_deletion=("\\??\\$saver_path" '')  # as an earlier release's uninstaller queued it
+# Another program's rename over one of its files, and deletion of another.
+other_rename=('\??\C:\windows\temp\other.new' '!\??\C:\windows\temp\other.dll')
+other_deletion=('\??\C:\windows\temp\other.tmp' '')
+other_files() {
+    echo new >"$(drive_c windows/temp/other.new)"
+    echo old >"$(drive_c windows/temp/other.dll)"
+    echo tmp >"$(drive_c windows/temp/other.tmp)"
+}
+other_renamed() { [ "$(cat "$(drive_c windows/temp/other.dll)")" = new ] && [ ! -e "$(drive_c windows/temp/other.new)" ]; }
+other_deleted() { [ ! -e "$(drive_c windows/temp/other.tmp)" ]; }
+
+# The setup over the list in FIXTURE: exit 0, the list left as KEPT; after the
+# restart this build is installed and the other program's operations were done.
+pending_cancelled() {
+    other_files
+    pending_set "${fixture[@]}"
+    expect_eq "with its files pending for the restart: the setup's exit code" 0 "$(exit_code_of "$setup" /S)"
+    expect_eq "only their operations are cancelled; the others stay, in order" "$(listed "${kept[@]}")" "$(pending_list)"
+    restart
+    this_build_installed "after the restart"
+    expect_true "the uninstaller is there" test -f "$(uninstaller_file)"
+    expect_true "the other program's rename was carried out" other_renamed
+    expect_true "and its deletion" other_deleted
+}
+row_pending_saver() {
+    fixture=("${other_rename[@]}" "${saver_deletion[@]}" "${other_deletion[@]}")
+    kept=("${other_rename[@]}" "${other_deletion[@]}")
+    pending_cancelled
+}
+row_pending_uninstaller() {
+    local folder='\??\C:\Program Files\Faldune'  # an uninstaller's own deletion, and its folder's
+    fixture=("${other_rename[@]}" "\\??\\$uninstaller_path" '' "$folder" '' "${other_deletion[@]}")
+    kept=("${other_rename[@]}" "$folder" '' "${other_deletion[@]}")
+    pending_cancelled
+}
+row_pending_odd() {
+    fixture=("${other_rename[@]}" "${other_deletion[@]}" "\\??\\$saver_path")  # no destination: deleted
+    kept=("${other_rename[@]}" "${other_deletion[@]}")
+    pending_cancelled
+}
+row_pending_spellings() {
+    install "$setup" || fail "the setup failed"  # the files exist, so their short forms do
+    local short stale
+    short=$(wine "$FALDUNE_E2E_BIN/pending_renames.exe" short "$uninstaller_path" | tr -d '\r')
+    expect_true "the uninstaller has a short form ($short)" test "$short" != "$uninstaller_path"
+    stale=$(drive_c windows/temp/stale.scr)
+    echo stale >"$stale"
+    fixture=('\??\C:\WINDOWS\SYSTEM32\FALDUNE.SCR' '' "${other_rename[@]}" "\\??\\$short" ''
+             '\??\C:\windows\temp\stale.scr' '!\\?\C:\Windows\System32\Faldune.scr' "${other_deletion[@]}")
+    kept=("${other_rename[@]}" "${other_deletion[@]}")
+    pending_cancelled
+    expect_true "the file that was to replace faldune.scr stays where it was" test -f "$stale"
+}
+row_pending_concurrent() {
+    local others=1000 n writer
+    fixture=(/others:$others "${saver_deletion[@]}")
+    kept=()
+    for ((n = 1; n <= others; n++)); do kept+=("\\??\\C:\\windows\\temp\\other-program-$n.tmp" ''); done
+    kept+=("${other_deletion[@]}")
+    # Queued some 30 ms after the uninstaller is in place, while the setup reads
+    # the list to cancel faldune.scr's deletion in it.
+    wine_start "$FALDUNE_E2E_BIN/pending_renames.exe" queue 'C:\windows\temp\other.tmp' "$uninstaller_path" 30
+    writer=$WINE_PID
+    other_files
+    pending_set "${fixture[@]}"
+    expect_eq "another program queues a deletion meanwhile: the setup's exit code" 0 "$(exit_code_of "$setup" /S)"
+    wine_wait "$writer" 30 && rc=0 || rc=$?
+    expect_eq "the other program queued its deletion" 0 "$rc"
+    expect_eq "faldune.scr's deletion is cancelled; the other program's, queued before and meanwhile, stay" \
+        "$(listed "${kept[@]}" | in_short)" "$(pending_list | in_short)"
+    restart
+    this_build_installed "after the restart"
+    expect_true "the deletion queued meanwhile was carried out" other_deleted
+}
+nothing_installed() {
+    expect_true "$1: nothing is installed" uninstalled
+    expect_eq "$1: nothing left beside where it would be" "" "$(leftovers)"
+}
+row_pending_not_a_list() {
+    local before
+    # An empty source ends the list for Wine; what a restart does with the rest is anyone's guess.
+    pending_set "${other_deletion[@]}" '' "${saver_deletion[@]}"
+    before=$(pending_list)
+    setup_with_box "a value that is not a list names faldune.scr" \
+        "pending for the next restart on C:\windows\system32\faldune.scr, in a list that this setup cannot change safely" Return
+    expect_eq "exit code 1603" 1603 "$BOX_EXIT"
+    expect_eq "the value is as it was" "$before" "$(pending_list)"
+    nothing_installed "not a list"
+    # Another program's value of the wrong type is none of the setup's business.
+    pending_set /type:1 "${other_deletion[0]}"
+    before=$(pending_list)
+    expect_eq "a value that is not a list names another file: exit code" 0 "$(exit_code_of "$setup" /S)"
+    expect_eq "it is left as it was" "$before" "$(pending_list)"
+    check_installed
+}
+row_pending_locked() {
+    local before
+    pending_set "${saver_deletion[@]}"
+    wine "$FALDUNE_E2E_BIN/pending_renames.exe" deny-write || fail "could not lock the key"
+    before=$(pending_list)
+    expect_eq "faldune.scr pending for deletion in a key it cannot write: exit code 1603" 1603 "$(exit_code_of "$setup" /S)"
+    expect_eq "the value is as it was" "$before" "$(pending_list)"
+    nothing_installed "locked"
+}
+row_pending_locked_meanwhile() {
+    local locker before
+    pending_set /others:1000 "${saver_deletion[@]}"  # long enough to lock it while the setup reads it
+    before=$(pending_list)
+    wine_start "$FALDUNE_E2E_BIN/pending_renames.exe" deny-write "$uninstaller_path"
+    locker=$WINE_PID
+    expect_eq "the key locked once the files are in place: exit code 1603" 1603 "$(exit_code_of "$setup" /S)"
+    wine_wait "$locker" 30 && rc=0 || rc=$?
+    expect_eq "the key was locked" 0 "$rc"
+    expect_eq "the value is as it was" "$(in_short <<<"$before")" "$(pending_list | in_short)"
+    expect_true "faldune.scr is in place, as the failure says" cmp -s "$FALDUNE_SCR" "$(saver_file)"
+    expect_false "but no Add/Remove entry says it is installed" key_exists "$uninstall_key"
+}
+
 row_two_setups() {
     local first second
     wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup" /S
@@ -349,7 +500,8 @@ row_two_setups() {
 # sends keys or runs the saver has a display of its own, so that its keys reach
 # no other row's windows and no other row's window takes the focus from its
 # saver (a full-screen saver closes at any key and whenever it loses the focus).
-rows_with_input=(fresh downgrade_gui locked_setup_gui upgrade_preview upgrade_running uninstall_running reinstall)
+rows_with_input=(fresh downgrade_gui locked_setup_gui upgrade_preview upgrade_running uninstall_running reinstall
+                 pending_not_a_list)
 run_row() {
     local row=$1
     _wine_env_owner=0   # the display and the outer prefix belong to the parent
@@ -372,6 +524,8 @@ run_row() {
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
       downgrade_silent downgrade_flag downgrade_gui scrnsave_blank scrnsave_upper locked_setup locked_setup_gui
-      locked_uninstall two_setups)
+      locked_uninstall two_setups pending_saver pending_uninstaller pending_odd pending_spellings
+      pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile)
+[ $# -eq 0 ] || rows=("$@")  # the rows named on the command line, if any
 run_rows run_row "${rows[@]}"
 e2e_finish

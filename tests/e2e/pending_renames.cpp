@@ -8,15 +8,20 @@
 //       as stored: a list written by MoveFileEx ends with the empty string that
 //       closes it; data that does not end in a NUL ends with a line
 //       "(unterminated) REST". Prints "absent" when there is no value.
-//   pending_renames.exe set [/type:N] [/unterminated] STRING...
+//   pending_renames.exe set [/type:N] [/unterminated] [/others:N] STRING...
 //       writes the strings, each followed by a NUL, then the NUL that ends the
 //       list (none with /unterminated); REG_MULTI_SZ unless /type: says otherwise.
-//   pending_renames.exe queue PATH
-//       queues the deletion of PATH as any program does (MoveFileEx).
+//       /others:N puts N deletions of another program's files first
+//       (\??\C:\windows\temp\other-program-1.tmp, ...).
+//   pending_renames.exe queue PATH [WATCHED DELAY_MS]
+//       queues the deletion of PATH as any program does (MoveFileEx); given
+//       WATCHED, first waits (a minute at most) until that file exists, then
+//       DELAY_MS milliseconds more.
 //   pending_renames.exe short PATH
 //       prints the short (8.3) form of an existing PATH.
-//   pending_renames.exe deny-write
-//       lets no one change the key's values from now on (its security descriptor).
+//   pending_renames.exe deny-write [WATCHED]
+//       lets no one change the key's values from now on (its security
+//       descriptor); given WATCHED, once that file exists.
 //
 // Exit code 0, or 1 with a message when the registry or file call fails.
 #include <windows.h>
@@ -40,6 +45,20 @@ void printUtf8(const std::wstring& text) {
 int failed(const char* what, LONG error) {
     std::fprintf(stderr, "pending_renames: %s failed (error %ld)\n", what, static_cast<long>(error));
     return 1;
+}
+
+// Waits until WATCHED exists (a minute at most), then DELAY_MS more: some step
+// of another program that this one acts in the middle of.
+bool waitFor(const wchar_t* watched, DWORD delayMs) {
+    for (int waited = 0; GetFileAttributesW(watched) == INVALID_FILE_ATTRIBUTES; ++waited) {
+        if (waited == 60000) {
+            std::fprintf(stderr, "pending_renames: the watched file did not appear\n");
+            return false;
+        }
+        Sleep(1);
+    }
+    Sleep(delayMs);
+    return true;
 }
 
 int show(HKEY key) {
@@ -72,6 +91,13 @@ int set(HKEY key, int argc, wchar_t** argv) {
             type = static_cast<DWORD>(std::wcstoul(argv[i] + 6, nullptr, 10));
         } else if (std::wcscmp(argv[i], L"/unterminated") == 0) {
             terminated = false;
+        } else if (std::wcsncmp(argv[i], L"/others:", 8) == 0) {
+            unsigned long count = std::wcstoul(argv[i] + 8, nullptr, 10);
+            for (unsigned long n = 1; n <= count; ++n) {
+                data += L"\\??\\C:\\windows\\temp\\other-program-" + std::to_wstring(n) + L".tmp";
+                data += L'\0';
+                data += L'\0';
+            }
         } else {
             data += argv[i];
             data += L'\0';
@@ -106,11 +132,12 @@ int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pending_renames show | set [/type:N] [/unterminated] STRING... | queue PATH | short PATH | deny-write\n");
+        std::fprintf(stderr, "usage: pending_renames show | set [/type:N] [/unterminated] [/others:N] STRING... | queue PATH [WATCHED DELAY_MS] | short PATH | deny-write [WATCHED]\n");
         return 1;
     }
     std::wstring command = argv[1];
-    if (command == L"queue" && argc == 3) {
+    if (command == L"queue" && (argc == 3 || argc == 5)) {
+        if (argc == 5 && !waitFor(argv[3], static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10)))) return 1;
         if (MoveFileExW(argv[2], nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return 0;
         return failed("MoveFileEx", static_cast<LONG>(GetLastError()));
     }
@@ -127,7 +154,7 @@ int main() {
     if (error != ERROR_SUCCESS) return failed("RegOpenKeyEx", error);
     if (command == L"show") return show(key);
     if (command == L"set") return set(key, argc - 2, argv + 2);
-    if (command == L"deny-write") return denyWrite(key);
+    if (command == L"deny-write" && (argc == 2 || waitFor(argv[2], 0))) return denyWrite(key);
     std::fprintf(stderr, "pending_renames: unknown command\n");
     return 1;
 }

@@ -185,8 +185,8 @@ FunctionEnd
 !macroend
 
 Section "Faldune"
-    ; A restart must not undo the install: whatever it has pending for these
-    ; files must be cancelled once they are in place, so it must be possible.
+    ; A restart must not undo the install: what Windows has pending for these
+    ; files is cancelled once they are in place; first make sure that it can be.
     Push "${INSTALLED_FILES}"
     Call CheckPendingOperations
     Pop $0
@@ -266,7 +266,7 @@ Section "Faldune"
     Call CancelPendingOperations
     Pop $0
     ${If} $0 != ""
-        StrCpy $0 "$0 ${PRODUCT} ${VERSION} is installed, but may not be after the next restart."
+        StrCpy $0 "$0 ${PRODUCT} ${VERSION} is in $SYSDIR, but may not be after the next restart."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
 

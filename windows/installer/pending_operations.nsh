@@ -3,7 +3,8 @@
 ; PendingFileRenameOperations, a REG_MULTI_SZ of pairs, a source and then its
 ; destination ("!" before it: replace what is there; empty: delete the source),
 ; paths mostly in the \??\C:\... form, the list closed by an empty string. A
-; source left without a destination at the end is deleted too.
+; last source without a destination counts as a deletion (Wine carries it out
+; as one).
 ;
 ; A deletion that an earlier uninstaller (or any program) queued for a path
 ; this setup installs to would remove the new install at that restart. So the

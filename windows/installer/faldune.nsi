@@ -149,6 +149,10 @@ Var SaverPath
 !insertmacro SHARED_FUNCTIONS ""
 !insertmacro SHARED_FUNCTIONS "un."
 
+!include "${__FILEDIR__}/pending_operations.nsh"
+; The files the setup puts in place, as pending_operations.nsh takes them.
+!define INSTALLED_FILES "$SYSDIR\${SAVER_NAME}|$SaverPath|$INSTDIR\${UNINSTALLER_NAME}"
+
 Function .onInit
     !insertmacro FIND_SAVER_PATH
     Call WaitForOurTurn
@@ -172,11 +176,17 @@ Function .onInit
             ${EndIf}
         ${EndIf}
     ${EndIf}
+    ; A restart must not undo the install: what Windows has pending for these
+    ; files is cancelled once they are in place; before the setup's window
+    ; opens, make sure that it can be.
+    Push "${INSTALLED_FILES}"
+    Call CheckPendingOperations
+    Pop $0
+    ${If} $0 != ""
+        StrCpy $0 "$0 ${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
 FunctionEnd
-
-!include "${__FILEDIR__}/pending_operations.nsh"
-; The files the setup puts in place, as pending_operations.nsh takes them.
-!define INSTALLED_FILES "$SYSDIR\${SAVER_NAME}|$SaverPath|$INSTDIR\${UNINSTALLER_NAME}"
 
 ; Removes the new files of a setup that fails before they took their places.
 !macro DROP_NEW_FILES
@@ -185,16 +195,6 @@ FunctionEnd
 !macroend
 
 Section "Faldune"
-    ; A restart must not undo the install: what Windows has pending for these
-    ; files is cancelled once they are in place; first make sure that it can be.
-    Push "${INSTALLED_FILES}"
-    Call CheckPendingOperations
-    Pop $0
-    ${If} $0 != ""
-        StrCpy $0 "$0 ${PRODUCT} ${VERSION} was not installed."
-        !insertmacro FAIL_WITH_MESSAGE
-    ${EndIf}
-
     ; Both files are written whole beside the old ones first: a setup that
     ; cannot write them changes nothing.
     SetOutPath "$INSTDIR"

@@ -285,11 +285,24 @@ row_downgrade_flag() {
     this_build_installed "downgraded"
 }
 # The setup with its window, answering its message box: waits for the box,
-# checks what it says, and presses KEY until it goes (Wine may pass the first
-# keys on late). Sets BOX_EXIT to the setup's exit code.
-box_shown() { windows_list | grep 'class="#32770"' | grep -q 'visible=1 .*title="Faldune '"$version"' Setup"'; }
+# checks what it says, and clicks its caption and presses KEY until it goes
+# (Wine may pass the first keys on late). A box that the install's own thread
+# shows may come up before the setup's window is activated, and stay behind
+# the focus, as a user would see it: the click is how they answer it too.
+# Sets BOX_EXIT to the setup's exit code.
+box_line() { windows_list | grep 'class="#32770"' | grep 'visible=1 .*title="Faldune '"$version"' Setup"' | head -1; }
+box_shown() { [ -n "$(box_line)" ]; }
 box_says() { wine "$FALDUNE_E2E_BIN/list_windows.exe" "$1" | tr -d '\r' | grep -qF "$2"; }
-answer_box() { send_key "$1"; ! box_shown; }
+answer_box() {  # KEY
+    local left top
+    read -r left top < <(box_line | sed -n 's/.* rect=\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),.*/\1 \2/p')
+    if [ -n "$left" ]; then
+        mouse_move $((left + 40)) $((top + 8))
+        mouse_click 1
+    fi
+    send_key "$1"
+    ! box_shown
+}
 setup_with_box() {  # WHAT TEXT KEY
     local run box
     wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"

@@ -43,8 +43,11 @@ class PreviewTest(unittest.TestCase):
         with served_page() as page:
             page.wait_for("faldune.state === 'preview'", 30)
             page.wait_for("faldune.elapsed >= 6", 60)
-            shot, elapsed, frames = picture(page.screenshot()), page.evaluate("faldune.elapsed"), page.evaluate(
-                "faldune.frames")
+            # The screenshot shows a frame drawn between these two reads of the clock;
+            # on a busy machine taking it may take a good part of a second.
+            before = page.evaluate("faldune.elapsed")
+            shot = picture(page.screenshot())
+            elapsed, frames = page.evaluate("faldune.elapsed"), page.evaluate("faldune.frames")
             tube = open_tube(page)
 
         # Lit, though how brightly depends on the start second's colours and on the
@@ -55,13 +58,16 @@ class PreviewTest(unittest.TestCase):
         top, bottom = BANNER_ROWS
         self.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
         self.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")
-        # Where the saver's formula puts the left edge at this frame's time (give or take
-        # the frame the screenshot caught).
-        edge = (math.cos(elapsed * math.pi / 60) + 1) * ((WIDTH - 230) * 0.5)
+        # Where the saver's formula puts the left edge at the times the screenshot's frame
+        # may have been drawn at (the edge moves left through the first minute), give
+        # or take a frame.
+        def edge(at):
+            return int((math.cos(at * math.pi / 60) + 1) * ((WIDTH - 230) * 0.5))
         first, last = banner_art_columns()
         seen = lit_columns(shot, top, bottom)
         self.assertIsNotNone(seen, "the banner is in the band")
-        self.assertAlmostEqual(seen[0], int(edge) + first, delta=2)
+        self.assertGreaterEqual(seen[0], edge(elapsed) + first - 2, f"left edge at {elapsed:.2f} s")
+        self.assertLessEqual(seen[0], edge(before) + first + 2, f"left edge at {before:.2f} s")
         self.assertEqual(seen[1] - seen[0], last - first)
 
 

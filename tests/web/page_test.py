@@ -9,7 +9,7 @@ import unittest
 
 from PIL import Image
 
-from web_support import (BANNER_ROWS, HEIGHT, SOURCE, TUBE, WIDTH, brightest, channel_means,
+from web_support import (BANNER_ROWS, HEIGHT, SOURCE, TUBE, WIDTH, brightest,
                          lit_columns, lit_fraction, next_frame, picture, served_page)
 
 DEFAULTS = {"red": 150, "green": 150, "blue": 150, "x-res": 75, "y-res": 75, "colour": 75}
@@ -157,11 +157,14 @@ class SettingsPanelTest(unittest.TestCase):
             while brightest(self.shot(page), below) > 0:
                 budget("the tube goes black without colour")
 
+            # Red comes back, however dim: how much is poured in follows the new run's
+            # random rates and its seconds, and a run whose red rate is 0 shows no more
+            # than 1 of 255 (within 100 frames), but never none.
             self.set_slider(page, "red", "End", "End", 35)
             budget = self.frame_budget(page, 600)
             while True:
-                red, green, blue = channel_means(self.shot(page), below)
-                if red > 20:
+                (_, red), (_, green), (_, blue) = self.shot(page).crop(below).getextrema()
+                if red > 0:
                     break
                 budget("red comes back")
             self.assertEqual((green, blue), (0, 0), "red alone, and nothing else")

@@ -61,10 +61,6 @@ def lit_fraction(image, box):
     return 1 - black / (red.width * red.height)
 
 
-def channel_means(image, box):
-    return ImageStat.Stat(image.crop(box)).mean
-
-
 def lit_columns(image, top, bottom):
     """First and last column with a pixel that is not black in rows top..bottom-1, or None."""
     columns = [x for x in range(image.width) if any(max(image.getpixel((x, y))) for y in range(top, bottom))]

@@ -50,8 +50,9 @@ int failed(const char* what, LONG error) {
 // Waits until WATCHED exists (a minute at most), then DELAY_MS more: some step
 // of another program that this one acts in the middle of.
 bool waitFor(const wchar_t* watched, DWORD delayMs) {
-    for (int waited = 0; GetFileAttributesW(watched) == INVALID_FILE_ATTRIBUTES; ++waited) {
-        if (waited == 60000) {
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesW(watched) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start >= 60000) {
             std::fprintf(stderr, "pending_renames: the watched file did not appear\n");
             return false;
         }

@@ -1,6 +1,7 @@
 // The tube in OpenGL immediate mode.
 #include "tube/colour_field.h"
 #include "tube/gl_api.h"
+#include "tube/side_tube.h"
 #include "tube/tube.h"
 #include "tube/tube_geometry.h"
 #include "tube/tube_state.h"
@@ -24,12 +25,24 @@ void setFrameClearsStencil(bool clears) {
     frameClearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (clears ? GL_STENCIL_BUFFER_BIT : 0);
 }
 
-void drawTubeFrame(float elapsedSeconds) {
+namespace {
+// Clears, then advances and draws a tube inside a push and pop of the model-view matrix.
+template <typename Advance>
+void drawFrame(Advance advance, const TubeState& tube) {
     glClear(frameClearMask);
     glPushMatrix();
-    advanceTube(elapsedSeconds);
-    drawTube();
+    advance();
+    drawTubeState(tube);
     glPopMatrix();
+}
+}  // namespace
+
+void drawTubeFrame(float elapsedSeconds) {
+    drawFrame([=] { advanceTube(elapsedSeconds); }, tubeState());
+}
+
+void drawSideTubeFrame(SideTube& side, float elapsedSeconds) {
+    drawFrame([&] { advanceSideTube(side, elapsedSeconds); }, side.tube);
 }
 
 void drawTube() { drawTubeState(tubeState()); }

@@ -4,5 +4,8 @@
 
 void seedRandom(std::uint32_t seed);
 
+// The generator's state: seedRandom with it carries the sequence on from here.
+std::uint32_t randomGeneratorState();
+
 // Next value, 0..32767.
 int Random();

@@ -125,21 +125,4 @@ TEST_P(MonitorCoverTest, GoesWithTheSaverWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Areas, MonitorCoverTest, testing::Values(kRightOfSaver, kLeftOfSaver));
 
-BOOL CALLBACK countCovers(HWND window, LPARAM count) {
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, kMonitorCoverClass) == 0) ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-TEST(MonitorCovers, ThePrimaryMonitorIsNeverCovered) {
-    ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1) << "the test display has one monitor";
-    HWND saver = makeHostWindow(100, 100);
-    EXPECT_EQ(coverOtherMonitors(GetModuleHandleA(nullptr), saver), 0);
-    int covers = 0;
-    EnumThreadWindows(GetCurrentThreadId(), countCovers, reinterpret_cast<LPARAM>(&covers));
-    EXPECT_EQ(covers, 0);
-    DestroyWindow(saver);
-}
-
 }  // namespace

@@ -29,11 +29,21 @@ void loadBanner(HDC target, HMODULE module) {
     if (banner.dc != nullptr && banner.bitmap != nullptr) banner.firstBitmap = SelectObject(banner.dc, banner.bitmap);
 }
 
+namespace {
+void copyBannerAt(HDC target, const BannerBand& band, float leftEdge) {
+    // With nothing loaded the size is 0 by 0 and the copy draws nothing.
+    BitBlt(target, bannerColumn(leftEdge), static_cast<int>(band.top), banner.width, banner.height, banner.dc, 0, 0,
+           SRCCOPY);
+}
+}  // namespace
+
 void drawBanner(HDC target, const BannerBand& band, float elapsedSeconds) {
     banner.leftEdge = bannerLeftEdge(elapsedSeconds, band.areaWidth);
-    // With nothing loaded the size is 0 by 0 and the copy draws nothing.
-    BitBlt(target, bannerColumn(banner.leftEdge), static_cast<int>(band.top), banner.width, banner.height,
-           banner.dc, 0, 0, SRCCOPY);
+    copyBannerAt(target, band, banner.leftEdge);
+}
+
+void drawBannerElsewhere(HDC target, const BannerBand& band, float elapsedSeconds) {
+    copyBannerAt(target, band, bannerLeftEdge(elapsedSeconds, band.areaWidth));
 }
 
 void releaseBanner() {

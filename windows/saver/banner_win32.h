@@ -21,5 +21,8 @@ void loadBanner(HDC target, HMODULE module);
 // Copies the banner onto `target` at its place in `band` for a frame
 // `elapsedSeconds` after the start.
 void drawBanner(HDC target, const BannerBand& band, float elapsedSeconds);
+// drawBanner onto another window's band (another monitor's), from the same
+// bitmap; leaves bannerView's latest edge as the saver window's frame set it.
+void drawBannerElsewhere(HDC target, const BannerBand& band, float elapsedSeconds);
 // Deselects and deletes the bitmap, then deletes the memory DC.
 void releaseBanner();

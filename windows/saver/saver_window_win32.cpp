@@ -6,6 +6,7 @@
 
 #include "frame/surface_area.h"
 #include "saver/banner_win32.h"
+#include "saver/monitor_tubes_win32.h"
 #include "saver/surface_win32.h"
 #include "saverlib/saverlib_win32.h"
 #include "settings/settings.h"
@@ -53,10 +54,15 @@ void createSaver(HWND window) {
     loadBanner(saver.dc, GetModuleHandleA(nullptr));
     loadSettings();
     readClock(&saver.startTime);  // after the settings are read
-    startTube(static_cast<std::uint32_t>(saver.startTime.seconds), settingValues());
+    const std::uint32_t seed = static_cast<std::uint32_t>(saver.startTime.seconds);
+    startTube(seed, settingValues());
+    // Full screen, the other monitors get tubes of their own, made after the
+    // saver's so that its creation stays as it is with one monitor.
+    if (!(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) openOtherMonitors(window, seed, settingValues());
 }
 
 void destroySaver() {
+    closeOtherMonitors();  // they draw the banner too
     releaseBanner();
     releaseSurface(saver.window, saver.dc);
     PostQuitMessage(0);
@@ -68,11 +74,13 @@ void destroySaver() {
     saver.frameTimer = 0;
 }
 
-// The frame: clock, banner, tube, swap. Leaves the surface invalid so that the
-// next paint follows as soon as no input or posted message waits.
+// The frame: clock, banner, tube, swap, then the other monitors at the same
+// clock reading. Leaves the surface invalid so that the next paint follows as
+// soon as no input or posted message waits.
 void drawFrame() {
     drawTubeFrame(beginFrame());
     swapSurfaceBuffers();
+    paintOtherMonitors(saver.elapsedSeconds);
 }
 
 }  // namespace
@@ -94,6 +102,10 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_DESTROY:
             destroySaver();
             return 0;
+        case WM_DISPLAYCHANGE:
+            // A monitor came, went or changed: the others follow; the saver's own window stays as made.
+            followDisplayChange();
+            return DefScreenSaverProc(window, message, wParam, lParam);
         case WM_QUERYNEWPALETTE:
         case WM_PALETTECHANGED:
             // Only top-level windows are told of palette changes: the surface's

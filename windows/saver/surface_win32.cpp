@@ -97,32 +97,39 @@ HPALETTE buildSurfacePalette(HDC dc, const PIXELFORMATDESCRIPTOR& described) {
     return palette;
 }
 
-HWND createSurface(int x, int y, int width, int height, HWND parent) {
-    surface = SurfaceHandles{};
+const char* makeSurface(SurfaceHandles& made, const char* className, int x, int y, int width, int height,
+                        HWND parent) {
+    made = SurfaceHandles{};
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!registerSurfaceClass(instance)) return failed(parent, "Sorry dude. Can't register the window class.");
+    made.window = CreateWindowExA(0, className, kSurfaceTitle, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  x, y, width, height, parent, nullptr, instance, nullptr);
+    if (!made.window) return "Sorry dude. Can't create the window.";
 
-    surface.window = CreateWindowExA(0, kSurfaceClassName, kSurfaceTitle,
-                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width, height,
-                                     parent, nullptr, instance, nullptr);
-    if (!surface.window) return failed(parent, "Sorry dude. Can't create the window.");
+    made.dc = GetDC(made.window);
+    if (!made.dc) return "Sorry dude. Can't get the DC.";
 
-    surface.dc = GetDC(surface.window);
-    if (!surface.dc) return failed(parent, "Sorry dude. Can't get the DC.");
-
-    const int format = ChoosePixelFormat(surface.dc, &pixelFormatRequest);
-    if (format == 0) return failed(parent, "Sorry dude. Can't get a pixel format.");
-    if (!SetPixelFormat(surface.dc, format, &pixelFormatRequest)) {
-        return failed(parent, "Sorry dude. Can't set the pixel format.");
-    }
+    const int format = ChoosePixelFormat(made.dc, &pixelFormatRequest);
+    if (format == 0) return "Sorry dude. Can't get a pixel format.";
+    if (!SetPixelFormat(made.dc, format, &pixelFormatRequest)) return "Sorry dude. Can't set the pixel format.";
 
     PIXELFORMATDESCRIPTOR described = {};
-    DescribePixelFormat(surface.dc, format, sizeof described, &described);
-    surface.palette = formatNeedsPalette(described) ? buildSurfacePalette(surface.dc, described) : nullptr;
+    DescribePixelFormat(made.dc, format, sizeof described, &described);
+    made.palette = formatNeedsPalette(described) ? buildSurfacePalette(made.dc, described) : nullptr;
 
-    surface.renderContext = wglCreateContext(surface.dc);
-    if (!surface.renderContext) return failed(parent, "Sorry dude. Can't get a rendering context.");
-    if (!wglMakeCurrent(surface.dc, surface.renderContext)) return failed(parent, "Sorry dude. Can't activate the RC.");
+    made.renderContext = wglCreateContext(made.dc);
+    if (!made.renderContext) return "Sorry dude. Can't get a rendering context.";
+    if (!wglMakeCurrent(made.dc, made.renderContext)) return "Sorry dude. Can't activate the RC.";
+    return nullptr;
+}
+
+HWND createSurface(int x, int y, int width, int height, HWND parent) {
+    surface = SurfaceHandles{};
+    if (!registerSurfaceClass(GetModuleHandleA(nullptr))) {
+        return failed(parent, "Sorry dude. Can't register the window class.");
+    }
+    if (const char* failure = makeSurface(surface, kSurfaceClassName, x, y, width, height, parent)) {
+        return failed(parent, failure);
+    }
     return surface.window;
 }
 

@@ -40,6 +40,13 @@ constexpr const char* kSurfaceErrorCaption = "Error Creating Window";
 // gone by the time a step fails shows nothing: there is nobody to read it.
 HWND createSurface(int x, int y, int width, int height, HWND parent);
 
+// Makes a surface of the window class `className` (registered by the caller)
+// into `made`, in the steps createSurface takes after registering its class.
+// Returns nullptr on success, with the context current on the calling thread,
+// or the text for the step that failed, leaving in `made` what was made.
+const char* makeSurface(SurfaceHandles& made, const char* className, int x, int y, int width, int height,
+                        HWND parent);
+
 // True for a preview whose window or host window went away while it was being
 // made (or goes within half a second): such a failure is silent, and the
 // process ends with -1 instead of 1.

@@ -53,36 +53,14 @@ bool registerCoverClass(HINSTANCE instance) {
     return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-struct CoverRequest {
-    HINSTANCE instance;
-    HWND saver;
-    int made;
-};
-
-BOOL CALLBACK coverIfNotPrimary(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    CoverRequest& request = *reinterpret_cast<CoverRequest*>(data);
-    MONITORINFO info = {};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoA(monitor, &info) && !(info.dwFlags & MONITORINFOF_PRIMARY) &&
-        coverMonitor(request.instance, request.saver, info.rcMonitor)) {
-        ++request.made;
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 HWND coverMonitor(HINSTANCE instance, HWND saver, const RECT& area) {
     if (!registerCoverClass(instance)) return nullptr;
-    HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kMonitorCoverClass, "", WS_POPUP,
-                                 area.left, area.top, area.right - area.left, area.bottom - area.top, saver, nullptr,
-                                 instance, nullptr);
+    // Children are left out of its painting: the program's surface can sit in it.
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kMonitorCoverClass, "",
+                                 WS_POPUP | WS_CLIPCHILDREN, area.left, area.top, area.right - area.left,
+                                 area.bottom - area.top, saver, nullptr, instance, nullptr);
     if (cover) ShowWindow(cover, SW_SHOWNOACTIVATE);
     return cover;
-}
-
-int coverOtherMonitors(HINSTANCE instance, HWND saver) {
-    CoverRequest request = {instance, saver, 0};
-    EnumDisplayMonitors(nullptr, nullptr, coverIfNotPrimary, reinterpret_cast<LPARAM>(&request));
-    return request.made;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Black windows over the monitors other than the primary while the saver runs
-// full screen; the saver's own window and picture stay on the primary.
+// full screen: the program draws on them, or leaves them black.
 #include <windows.h>
 
 constexpr const char* kMonitorCoverClass = "Faldune Monitor Cover";
@@ -11,5 +11,3 @@ constexpr const char* kMonitorCoverClass = "Faldune Monitor Cover";
 // the activation. Returns nullptr if it cannot be made.
 HWND coverMonitor(HINSTANCE instance, HWND saver, const RECT& area);
 
-// Covers every monitor but the primary; returns how many covers it made.
-int coverOtherMonitors(HINSTANCE instance, HWND saver);

@@ -1,7 +1,6 @@
 // The library's modes: full screen, preview, configuration, password change.
 #include "saverlib/command_line.h"
 #include "saverlib/dpi_awareness_win32.h"
-#include "saverlib/monitor_covers_win32.h"
 #include "saverlib/saverlib_win32.h"
 
 #include "resources/resource_ids.h"
@@ -13,7 +12,6 @@ constexpr int kExitRefused = -1;
 int runSaverWindow(HINSTANCE instance, HWND parent) {
     HWND saver = createSaverWindow(instance, parent);
     if (!saver) return kExitRefused;
-    if (!parent) coverOtherMonitors(instance, saver);
     return runMessageLoop();
 }
 

@@ -1,6 +1,8 @@
-// The saver's modes declare the process DPI-aware before making a window; the
-// dialog's modes leave it to the system's scaling. Wine reports every process as
-// aware, so the declaration is recorded in place of the system call.
+// The saver's modes declare the process DPI-aware before making a window, full
+// screen per monitor; the dialog's modes leave it to the system's scaling. Wine
+// reports every process as aware, so the declaration is recorded in place of
+// the system call, and which call the declaration takes is seen through a
+// lookup that offers the system's calls or not, as each Windows version does.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -14,15 +16,16 @@
 namespace {
 
 int declarations = 0;
+bool declaredPerMonitor = false;
 HWND previewHost = nullptr;
 bool previewExistedAtDeclaration = false;
 
-bool recordDeclaration() {
+void recordDeclaration(bool perMonitor) {
     ++declarations;
+    declaredPerMonitor = perMonitor;
     if (previewHost && FindWindowExA(previewHost, nullptr, kSaverWindowClass, nullptr)) {
         previewExistedAtDeclaration = true;
     }
-    return true;
 }
 
 BOOL CALLBACK cancelDialogIn(HWND window, LPARAM) {
@@ -41,11 +44,12 @@ class DpiAwarenessTest : public testing::Test {
 protected:
     void SetUp() override {
         declarations = 0;
+        declaredPerMonitor = false;
         previewHost = nullptr;
         previewExistedAtDeclaration = false;
         dpiAwarenessDeclaration = recordDeclaration;
     }
-    void TearDown() override { dpiAwarenessDeclaration = declareProcessDpiAware; }
+    void TearDown() override { dpiAwarenessDeclaration = declareSaverDpiAwareness; }
     int run(const std::string& arguments) { return runScreenSaver(GetModuleHandleA(nullptr), arguments.c_str()); }
 };
 
@@ -57,6 +61,7 @@ TEST_F(DpiAwarenessTest, FullScreenDeclares) {
     EXPECT_EQ(run("/s"), 0);
     DestroyWindow(running);
     EXPECT_EQ(declarations, 1);
+    EXPECT_TRUE(declaredPerMonitor) << "full screen, every monitor draws at its own DPI";
 }
 
 TEST_F(DpiAwarenessTest, PreviewDeclaresBeforeItsWindow) {
@@ -73,6 +78,7 @@ TEST_F(DpiAwarenessTest, PreviewDeclaresBeforeItsWindow) {
     EXPECT_EQ(run("/p " + std::to_string(reinterpret_cast<UINT_PTR>(previewHost))), 0);
     closer.join();
     EXPECT_EQ(declarations, 1);
+    EXPECT_FALSE(declaredPerMonitor) << "a preview keeps the system DPI of the window that holds it";
     EXPECT_FALSE(previewExistedAtDeclaration);
     EXPECT_FALSE(IsWindow(previewHost)) << "the preview ran until its host closed";
 }
@@ -89,6 +95,73 @@ TEST_F(DpiAwarenessTest, DialogAndOtherModesDoNotDeclare) {
 
 TEST(DpiAwareness, TheSystemCallIsFoundAndTaken) {
     EXPECT_TRUE(declareProcessDpiAware()) << "user32's SetProcessDPIAware, which Wine and Vista on offer";
+}
+
+// What a Windows version offers: which of the calls exist and what each answers.
+struct OfferedCalls {
+    bool context;           // SetProcessDpiAwarenessContext (10)
+    int contextsTaken;      // how many of its arguments it takes: 2 (1703 on), 1 (1607: version 1 only), 0
+    bool shcore;            // SetProcessDpiAwareness (8.1)
+    HRESULT shcoreAnswer;
+    bool systemAware;       // SetProcessDPIAware (Vista)
+};
+OfferedCalls offered = {};
+std::string callsMade;
+
+BOOL WINAPI fakeSetContext(HANDLE context) {
+    const INT_PTR value = reinterpret_cast<INT_PTR>(context);
+    callsMade += "context(" + std::to_string(value) + ") ";
+    return (value == -4 && offered.contextsTaken >= 2) || (value == -3 && offered.contextsTaken >= 1);
+}
+HRESULT WINAPI fakeSetAwareness(int awareness) {
+    callsMade += "shcore(" + std::to_string(awareness) + ") ";
+    return offered.shcoreAnswer;
+}
+BOOL WINAPI fakeSetAware() {
+    callsMade += "system ";
+    return TRUE;
+}
+
+void* offeredFunction(const char* dll, const char* name) {
+    const std::string wanted = std::string(dll) + "!" + name;
+    if (offered.context && wanted == "user32.dll!SetProcessDpiAwarenessContext")
+        return reinterpret_cast<void*>(fakeSetContext);
+    if (offered.shcore && wanted == "shcore.dll!SetProcessDpiAwareness") return reinterpret_cast<void*>(fakeSetAwareness);
+    if (offered.systemAware && wanted == "user32.dll!SetProcessDPIAware") return reinterpret_cast<void*>(fakeSetAware);
+    return nullptr;
+}
+
+TEST(DpiAwareness, FullScreenTakesTheNewestCallTheSystemHasAndFallsBackWhenItIsMissing) {
+    const struct {
+        const char* system;
+        OfferedCalls calls;
+        DpiAwareness expected;
+        const char* callsMade;
+    } rows[] = {
+        {"Windows 10 1703 and later", {true, 2, true, S_OK, true}, DpiAwareness::PerMonitor, "context(-4) "},
+        {"Windows 10 1607", {true, 1, true, S_OK, true}, DpiAwareness::PerMonitor, "context(-4) context(-3) "},
+        {"Windows 8.1", {false, 0, true, S_OK, true}, DpiAwareness::PerMonitor, "shcore(2) "},
+        {"awareness already set elsewhere", {false, 0, true, E_ACCESSDENIED, true}, DpiAwareness::System,
+         "shcore(2) system "},
+        {"Vista to 8", {false, 0, false, S_OK, true}, DpiAwareness::System, "system "},
+        {"XP", {false, 0, false, S_OK, false}, DpiAwareness::Unaware, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.system);
+        offered = row.calls;
+        callsMade.clear();
+        EXPECT_EQ(declarePerMonitorDpiAware(offeredFunction), row.expected);
+        EXPECT_EQ(callsMade, row.callsMade);
+        callsMade.clear();
+        EXPECT_EQ(declareProcessDpiAware(offeredFunction), row.calls.systemAware) << "the preview's declaration";
+        EXPECT_EQ(callsMade, row.calls.systemAware ? "system " : "");
+    }
+}
+
+TEST(DpiAwareness, TheSystemsLookupFindsLoadedAndUnloadedDllsAndNothingThatIsMissing) {
+    EXPECT_NE(systemDpiFunction("user32.dll", "SetProcessDPIAware"), nullptr);
+    EXPECT_EQ(systemDpiFunction("user32.dll", "NoSuchFunctionAnywhere"), nullptr);
+    EXPECT_EQ(systemDpiFunction("no-such-library.dll", "SetProcessDpiAwareness"), nullptr);
 }
 
 }  // namespace

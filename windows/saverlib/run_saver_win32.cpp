@@ -48,9 +48,12 @@ int runMessageLoop() {
 
 int runScreenSaver(HINSTANCE instance, const char* arguments) {
     const SaverCommand command = parseCommandLine(arguments);
-    // Before any window: the saver draws at the display's own pixels, while the
-    // dialog's pixel art is left for the system to scale.
-    if (command.mode == SaverMode::FullScreen || command.mode == SaverMode::Preview) dpiAwarenessDeclaration();
+    // Before any window: the saver draws at the display's own pixels, full
+    // screen at each monitor's own, while the dialog's pixel art is left for the
+    // system to scale.
+    if (command.mode == SaverMode::FullScreen || command.mode == SaverMode::Preview) {
+        dpiAwarenessDeclaration(command.mode == SaverMode::FullScreen);
+    }
     const HWND given = command.hasWindow ? reinterpret_cast<HWND>(command.window) : nullptr;
     switch (command.mode) {
         case SaverMode::FullScreen:

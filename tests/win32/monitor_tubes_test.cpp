@@ -29,6 +29,9 @@ constexpr SliderValues kSliders = {150, 150, 150, 75, 75, 75};
 const RECT kWide = {500, 60, 900, 360};    // 400 x 300
 const RECT kTall = {100, 200, 340, 700};   // 240 x 500
 
+// A primary frame this long leaves time to paint every monitor.
+constexpr double kLongFrame = 1.0;
+
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
 
@@ -144,7 +147,7 @@ TEST_F(MonitorTubesTest, EachMonitorGetsATubeSizedToItWithItsBandAndBannerBelow)
     EXPECT_NE(monitorAt(kWide)->index, monitorAt(kTall)->index) << "each its own seed and clock";
     EXPECT_EQ(wglGetCurrentContext(), nullptr) << "the saver's context (none here) is current again";
 
-    for (int frame = 0; frame < 60; ++frame) paintOtherMonitors(0.5f + frame * 0.02f);
+    for (int frame = 0; frame < 60; ++frame) paintOtherMonitors(0.5f + frame * 0.02f, kLongFrame);
     for (const RECT& area : {kWide, kTall}) {
         SCOPED_TRACE(testing::Message() << width(area) << "x" << height(area));
         const OtherMonitor& monitor = *monitorAt(area);
@@ -213,7 +216,7 @@ TEST_F(MonitorTubesTest, AMonitorWhoseSurfaceCannotBeMadeKeepsItsBlackCoverWitho
     EXPECT_EQ(GetWindow(monitor->cover, GW_CHILD), nullptr) << "nothing of the attempt is left";
     EXPECT_EQ(monitor->surface.renderContext, nullptr);
     EXPECT_EQ(monitor->coverDC, nullptr);
-    paintOtherMonitors(1.0f);  // paints nothing, breaks nothing
+    paintOtherMonitors(1.0f, kLongFrame);  // paints nothing, breaks nothing
     HDC coverDC = GetDC(monitor->cover);
     const Image seen = captureDC(coverDC, 0, 0, width(kWide), height(kWide));
     ReleaseDC(monitor->cover, coverDC);
@@ -251,7 +254,7 @@ TEST_F(MonitorTubesTest, MonitorsThatComeAndGoTakeTheirWindowsAndContextsWithThe
     EXPECT_EQ(monitorAt(kTall)->index, tallIndex) << "it takes the index it left";
     EXPECT_EQ(threadWindows().covers, 2);
     EXPECT_EQ(threadWindows().surfaces, 2);
-    for (int frame = 0; frame < 5; ++frame) paintOtherMonitors(frame * 0.02f);
+    for (int frame = 0; frame < 5; ++frame) paintOtherMonitors(frame * 0.02f, kLongFrame);
 
     followDisplayChange();  // the system itself has the one monitor, the primary
     EXPECT_TRUE(openMonitors().empty());

@@ -3,11 +3,14 @@
 
 #include <windowsx.h>
 
+#include <GL/gl.h>
+
 #include <cstring>
 #include <type_traits>
 
 #include "frame/surface_area.h"
 #include "saver/banner_win32.h"
+#include "saver/monitor_pace.h"
 #include "saverlib/monitor_covers_win32.h"
 
 namespace {
@@ -16,6 +19,8 @@ OtherMonitor monitors[kMaxOtherMonitors];
 HWND saverWindow = nullptr;  // null while no monitor is followed
 std::uint32_t saverSeed = 0;
 SliderValues saverValues = {};
+MonitorPace pace = {};
+int nextSlot = 0;  // where the next frame's painting goes on in turn
 
 static_assert(std::is_trivially_copyable<OtherMonitor>::value, "a slot is cleared byte by byte");
 
@@ -194,9 +199,21 @@ void followDisplayChange() {
     followOtherMonitors(list.areas, list.count);
 }
 
-void paintOtherMonitors(float elapsedSeconds) {
+double paceClockSeconds() {
+    static LARGE_INTEGER frequency = {};
+    if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now = {};
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void paintOtherMonitors(float elapsedSeconds, double primarySeconds) {
+    creditPrimaryFrame(pace, primarySeconds);
     bool painted = false;
-    for (OtherMonitor& monitor : monitors) {
+    double started = paceClockSeconds();
+    for (int turn = 0; turn < kMaxOtherMonitors && mayPaintAnotherMonitor(pace); ++turn) {
+        OtherMonitor& monitor = monitors[nextSlot];
+        nextSlot = (nextSlot + 1) % kMaxOtherMonitors;
         if (!monitor.surface.renderContext || !wglMakeCurrent(monitor.surface.dc, monitor.surface.renderContext)) {
             continue;
         }
@@ -205,8 +222,16 @@ void paintOtherMonitors(float elapsedSeconds) {
         drawBannerElsewhere(monitor.coverDC, monitor.band, seconds);
         drawSideTubeFrame(monitor.side, seconds);
         SwapBuffers(monitor.surface.dc);
+        // Its cost is charged in full: a renderer that draws behind the swap
+        // would otherwise spend it in the primary's next frame.
+        glFinish();
+        const double finished = paceClockSeconds();
+        chargeMonitor(pace, finished - started);
+        started = finished;
     }
-    if (painted) makeSaverContextCurrent();
+    if (!painted) return;
+    makeSaverContextCurrent();
+    chargeMonitor(pace, paceClockSeconds() - started);
 }
 
 void closeOtherMonitors() {

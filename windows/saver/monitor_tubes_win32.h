@@ -41,10 +41,15 @@ void followOtherMonitors(const RECT* areas, int count);
 // WM_DISPLAYCHANGE: followOtherMonitors with the monitors the system has now.
 void followDisplayChange();
 
-// The other monitors' part of a frame of the saver at `elapsedSeconds`: the
-// banner and tube of each open monitor in turn, each swapped on its own; then
-// the saver's surface's context is current again.
-void paintOtherMonitors(float elapsedSeconds);
+// The other monitors' part of a frame of the saver at `elapsedSeconds` whose
+// own drawing took `primarySeconds`: the banner and tube of the next open
+// monitors in turn, each swapped on its own, as many as their share of the
+// primary's time allows (saver/monitor_pace.h); then the saver's surface's
+// context is current again.
+void paintOtherMonitors(float elapsedSeconds, double primarySeconds);
+
+// A steady clock, in seconds, for timing the frames.
+double paceClockSeconds();
 
 // Closes every open monitor: its cover goes, and with it its surface.
 void closeOtherMonitors();

@@ -75,12 +75,13 @@ void destroySaver() {
 }
 
 // The frame: clock, banner, tube, swap, then the other monitors at the same
-// clock reading. Leaves the surface invalid so that the next paint follows as
+// clock reading, paced by the time the primary's frame took. Leaves the surface invalid so that the next paint follows as
 // soon as no input or posted message waits.
 void drawFrame() {
+    const double started = paceClockSeconds();
     drawTubeFrame(beginFrame());
     swapSurfaceBuffers();
-    paintOtherMonitors(saver.elapsedSeconds);
+    paintOtherMonitors(saver.elapsedSeconds, paceClockSeconds() - started);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 //
 //   faldune_frame_rate.exe saver|clear|arrays SECONDS
 //
-// Prints one line: mode, tube size, frames, seconds, frames per second. The tube
-// size comes from the registry, as for the saver.
+// Prints one line: mode, monitors, the primary's surface and tube size, frames,
+// seconds, frames per second (the primary's: each of its frames also paints
+// the other monitors' tubes). The tube size comes from the registry, as for the saver.
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -156,14 +157,16 @@ int main(int argc, char** argv) {
         SetWindowLongPtrA(surfaceWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingSurfaceProc)));
     RECT surface = {};
     GetClientRect(surfaceWindow, &surface);
+    const int monitors = GetSystemMetrics(SM_CMONITORS);
     QueryPerformanceCounter(&firstCounted);
     runMessageLoop();
 
     const double seconds = static_cast<double>(lastCounted.QuadPart - firstCounted.QuadPart) /
                            static_cast<double>(counterFrequency.QuadPart);
     const TubeState& tube = tubeState();
-    std::printf("mode=%s surface=%ldx%ld tube=%dx%d frames=%ld seconds=%.2f fps=%.1f\n", argv[1], surface.right,
-                surface.bottom, tube.ringPoints, tube.ringCount, framesCounted, seconds,
+    // Every frame also paints the other monitors, if any.
+    std::printf("mode=%s monitors=%d surface=%ldx%ld tube=%dx%d frames=%ld seconds=%.2f fps=%.1f\n", argv[1],
+                monitors, surface.right, surface.bottom, tube.ringPoints, tube.ringCount, framesCounted, seconds,
                 seconds > 0 ? framesCounted / seconds : 0.0);
     std::fflush(stdout);
     return 0;

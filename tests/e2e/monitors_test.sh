@@ -9,7 +9,8 @@
 # root, painted red, still shows outside every monitor. Input with the cursor
 # over each other monitor (a key, a click or a movement, from row to row) closes
 # the saver with exit code 0, while a movement of one pixel there does not; the
-# saver then leaves no window behind. Each layout runs in an environment of its
+# saver then leaves no window behind. A display change that changes nothing
+# leaves every monitor's window as it was. Each layout runs in an environment of its
 # own, side by side.
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_paths
@@ -102,6 +103,15 @@ run_layout() {
     local outside
     outside=$(awk '$1 == "outside" { print $2 }' <<<"$found")
     [ "$outside" = none ] || expect_true "outside every monitor the root still shows red" test "$outside" -gt 0
+    # The system tells of a display change (nothing changed here: Wine reads the
+    # layout only as its server starts): the monitors' windows stay as they are.
+    local windows_before
+    windows_before=$(windows_list | grep 'class="Faldune' | sort | tr '\n' ' ')
+    expect_true "a display change reaches the saver" \
+        wine_run 20 "$FALDUNE_E2E_BIN/post_message.exe" "Faldune Saver Window" 126 24 0
+    IFS=, read -r x y w h <<<"${rects[-1]}"
+    expect_true "after it the last monitor's tube still paints" wait_for_painting 10 "${w}x$((h - 30))"
+    expect_eq "the same windows, after a display change" "$windows_before" "$(windows_list | grep 'class="Faldune' | sort | tr '\n' ' ')"
     send_key Escape
     wine_wait "$saver" 10 && rc=0 || rc=$?
     expect_eq "the saver closes on a key" 0 "$rc"

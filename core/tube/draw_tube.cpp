@@ -1,7 +1,6 @@
 // The tube in OpenGL immediate mode.
 #include "tube/colour_field.h"
 #include "tube/gl_api.h"
-#include "tube/side_tube.h"
 #include "tube/tube.h"
 #include "tube/tube_geometry.h"
 #include "tube/tube_state.h"
@@ -26,9 +25,10 @@ void setFrameClearsStencil(bool clears) {
 }
 
 namespace {
-// Clears, then advances and draws a tube inside a push and pop of the model-view matrix.
+// A frame of `tube` after `advance` has moved it on: cleared, then drawn inside
+// a push and pop of the model-view matrix.
 template <typename Advance>
-void drawFrame(Advance advance, const TubeState& tube) {
+void drawFrameOf(const TubeState& tube, Advance advance) {
     glClear(frameClearMask);
     glPushMatrix();
     advance();
@@ -38,11 +38,11 @@ void drawFrame(Advance advance, const TubeState& tube) {
 }  // namespace
 
 void drawTubeFrame(float elapsedSeconds) {
-    drawFrame([=] { advanceTube(elapsedSeconds); }, tubeState());
+    drawFrameOf(tubeState(), [elapsedSeconds] { advanceTube(elapsedSeconds); });
 }
 
-void drawSideTubeFrame(SideTube& side, float elapsedSeconds) {
-    drawFrame([&] { advanceSideTube(side, elapsedSeconds); }, side.tube);
+void drawTubeFrameState(TubeState& tube, float elapsedSeconds) {
+    drawFrameOf(tube, [&tube, elapsedSeconds] { advanceTubeState(tube, elapsedSeconds); });
 }
 
 void drawTube() { drawTubeState(tubeState()); }

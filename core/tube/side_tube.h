@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "settings/settings.h"
+#include "tube/random.h"
 #include "tube/tube_state.h"
 
 struct SideTube {
@@ -24,6 +25,17 @@ float sideTubeSeconds(float elapsedSeconds, int index);
 void startSideTube(SideTube& side, std::uint32_t seed, const SliderValues& values);
 void advanceSideTube(SideTube& side, float elapsedSeconds);
 
-// advanceSideTube, then one frame of it through the current OpenGL context, as
+// advanceSideTube inside one frame through the current OpenGL context, as
 // drawTubeFrame draws the shells' tube.
 void drawSideTubeFrame(SideTube& side, float elapsedSeconds);
+
+// Runs `use` with the side tube's generator in place of the one the shells'
+// tube draws from, which is then as it was.
+template <typename Use>
+void runWithOwnRandom(SideTube& side, Use use) {
+    const std::uint32_t shells = randomGeneratorState();
+    seedRandom(side.random);
+    use();
+    side.random = randomGeneratorState();
+    seedRandom(shells);
+}

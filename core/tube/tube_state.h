@@ -38,5 +38,6 @@ const TubeState& tubeState();
 void startTubeState(TubeState& tube, std::uint32_t seed, const SliderValues& values);
 void advanceTubeState(TubeState& tube, float elapsedSeconds);
 
-// drawTube for `tube`: ringCount - 1 coloured triangle strips.
+// drawTube and drawTubeFrame for `tube`.
 void drawTubeState(const TubeState& tube);
+void drawTubeFrameState(TubeState& tube, float elapsedSeconds);

@@ -5,7 +5,6 @@
 namespace {
 // A third of the 120-second swing of the twist and the banner.
 constexpr double kSecondsAheadPerIndex = 40.0;
-
 }  // namespace
 
 std::uint32_t sideTubeSeed(std::uint32_t seed, int index) { return seed + static_cast<std::uint32_t>(index); }

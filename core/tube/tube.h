@@ -8,9 +8,9 @@
 
 #include "settings/settings.h"
 
-// Builds the tube from the six slider values (0..150): their fractions, the
-// Random seed (a saver seeds with its start reading's whole seconds), the angle
-// table, the base circle, the counts, the colour rates and the ring shape.
+// Builds the tube from the six slider values (0..150): their fractions, its own
+// generator seeded with `seed` (a saver seeds with its start reading's whole
+// seconds), the base circle, the counts, the colour rates and the ring shape.
 // Keeps the colour field's planes and the twist phase from any earlier tube.
 void startTube(std::uint32_t seed, const SliderValues& values);
 

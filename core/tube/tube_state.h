@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "tube/colour_field.h"
 #include "tube/point3.h"
+#include "tube/random.h"
 #include "tube/tube_geometry.h"
 
 struct TubeState {
@@ -26,6 +27,9 @@ struct TubeState {
     ColourField colourField;
     float injectionRate[ColourComponentCount];
     float relaxRate[ColourComponentCount];
+
+    // The generator, seeded by startTube; the setup and every frame's injection draw from it.
+    RandomSource random;
 
     // Whole degrees, -359..359, accumulated from frame to frame; kept when a new tube is started.
     float twistPhase;

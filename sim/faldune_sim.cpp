@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The creation sequence: seed with the start's whole seconds.
-    startTube(static_cast<std::uint32_t>(timeStampAt(options.startMilliseconds).seconds), options.values);
+    startTube(tubeSeed(timeStampAt(options.startMilliseconds)), options.values);
     writeTubeRecord(stdout);
 
     for (std::size_t frame = 0; frame < options.frameOffsets.size(); ++frame) {

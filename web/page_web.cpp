@@ -161,7 +161,7 @@ void startRun() {
     const SliderValues values = readSettings();
     viewShowSettings(values);
     page.startTime = readingAt(emscripten_get_now());
-    startTube(static_cast<std::uint32_t>(page.startTime.seconds), values);
+    startTube(tubeSeed(page.startTime), values);
 }
 
 void stop() {
@@ -302,7 +302,7 @@ int main() {
         for (int k = 0; k < SettingCount; ++k) values[k] = settingTable[k].defaultValue;
         if (!readReplay(start, &values)) return 0;
         page.startTime = timeStampAt(page.replay.startMilliseconds);
-        startTube(static_cast<std::uint32_t>(page.startTime.seconds), values);
+        startTube(tubeSeed(page.startTime), values);
         writeTubeRecord(stdout);
         std::fflush(stdout);
         enter(Mode::Replaying);

@@ -184,7 +184,7 @@ bool startUp(const HackOptions& options) {
         run.startTime = timeStampAt(options.replayClock.startMilliseconds);
     else
         readClock(&run.startTime);
-    startTube(static_cast<std::uint32_t>(run.startTime.seconds), options.values);
+    startTube(tubeSeed(run.startTime), options.values);
     if (options.replay) writeTubeRecord(stdout);
 
     if (run.host.own) {

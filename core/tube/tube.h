@@ -6,6 +6,7 @@
 // through tube/tube_state.h.
 #include <cstdint>
 
+#include "frame/frame_clock.h"
 #include "settings/settings.h"
 
 // Builds the tube from the six slider values (0..150): their fractions, its own
@@ -13,6 +14,10 @@
 // seconds), the base circle, the counts, the colour rates and the ring shape.
 // Keeps the colour field's planes and the twist phase from any earlier tube.
 void startTube(std::uint32_t seed, const SliderValues& values);
+
+// The seed of a saver run whose start reading is `start`: its whole seconds, so
+// that one start second gives one animation in every shell.
+inline std::uint32_t tubeSeed(const TimeStamp& start) { return static_cast<std::uint32_t>(start.seconds); }
 
 // One frame of motion at `elapsedSeconds`: a colour field step, then the twist.
 // No OpenGL.

@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
     startTube(tubeSeed(timeStampAt(options.startMilliseconds)), options.values);
     writeTubeRecord(stdout);
 
-    for (std::size_t frame = 0; frame < options.frameOffsets.size(); ++frame) {
-        const float elapsedSeconds = replayFrameSeconds(options, frame);
+    std::size_t shown = 0;
+    float elapsedSeconds;
+    while (takeReplayFrame(options, &shown, &elapsedSeconds)) {
         advanceTube(elapsedSeconds);
-        writeFrameRecord(stdout, static_cast<int>(frame + 1), elapsedSeconds);
+        writeFrameRecord(stdout, static_cast<int>(shown), elapsedSeconds);
     }
 
     if (options.dumpPath && !writeDump(options.dumpPath)) {

@@ -51,7 +51,7 @@ struct Page {
     bool anchored;
     int anchorX, anchorY;
     ReplayClock replay;
-    std::size_t replayFrame;  // the next replay frame to draw
+    std::size_t replayFrames;  // the replay frames drawn so far
 };
 Page page;
 
@@ -106,8 +106,7 @@ void drawFrame(float elapsed) {
 // The latest frame again, not advanced: after a resize while nothing runs.
 void redrawLatestFrame() {
     drawBanner();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawTube();
+    redrawTubeFrame();
     finishGl11Frame();
 }
 
@@ -117,16 +116,17 @@ EM_BOOL onAnimationFrame(double time, void*) {
         case Mode::Saver:
             drawFrame(secondsBetween(page.startTime, readingAt(time)));
             return EM_TRUE;
-        case Mode::Replaying:
-            if (page.replayFrame < page.replay.frameOffsets.size()) {
-                const float elapsed = replayFrameSeconds(page.replay, page.replayFrame);
+        case Mode::Replaying: {
+            float elapsed;
+            if (takeReplayFrame(page.replay, &page.replayFrames, &elapsed)) {
                 drawFrame(elapsed);
-                writeFrameRecord(stdout, static_cast<int>(++page.replayFrame), elapsed);
+                writeFrameRecord(stdout, static_cast<int>(page.replayFrames), elapsed);
                 std::fflush(stdout);
                 return EM_TRUE;
             }
             enter(Mode::Held);  // the last frame has been shown
             break;
+        }
         case Mode::Stopped:
         case Mode::Held:
             break;

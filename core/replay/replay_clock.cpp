@@ -78,6 +78,12 @@ bool replayFramesReadable(const ReplayClock& clock, std::string* error) {
     return true;
 }
 
+bool takeReplayFrame(const ReplayClock& clock, std::size_t* shown, float* elapsedSeconds) {
+    if (*shown >= clock.frameOffsets.size()) return false;
+    *elapsedSeconds = replayFrameSeconds(clock, (*shown)++);
+    return true;
+}
+
 float replayFrameSeconds(const ReplayClock& clock, std::size_t frame) {
     return secondsBetween(timeStampAt(clock.startMilliseconds),
                           timeStampAt(clock.startMilliseconds + clock.frameOffsets[frame]));

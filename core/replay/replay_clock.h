@@ -43,3 +43,9 @@ bool replayFramesReadable(const ReplayClock& clock, std::string* error);
 
 // elapsedSeconds of frame `frame` (from 0) of a clock that replayFramesReadable accepts.
 float replayFrameSeconds(const ReplayClock& clock, std::size_t frame);
+
+// Steps through the frames of a clock that replayFramesReadable accepts, as every
+// shell shows them: `shown` counts the frames taken so far (start at 0). Takes
+// the next one, counting it and setting its elapsedSeconds, or returns false
+// once every frame has been taken.
+bool takeReplayFrame(const ReplayClock& clock, std::size_t* shown, float* elapsedSeconds);

@@ -32,6 +32,11 @@ void drawTubeFrame(float elapsedSeconds) {
     glPopMatrix();
 }
 
+void redrawTubeFrame() {
+    glClear(frameClearMask);
+    drawTube();
+}
+
 void drawTube() { drawTubeState(tubeState()); }
 
 void drawTubeState(const TubeState& tube) {

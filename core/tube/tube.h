@@ -27,6 +27,11 @@ void advanceTube(float elapsedSeconds);
 // advances and draws the tube inside a push and pop of the model-view matrix.
 void drawTubeFrame(float elapsedSeconds);
 
+// The latest frame again, not advanced: the same clear as drawTubeFrame's, then
+// drawTube. For a surface that must be drawn anew while the animation stands
+// (a held replay, a resize with no frame due).
+void redrawTubeFrame();
+
 // Whether drawTubeFrame's clear takes the stencil buffer too (default: no). A
 // shell whose surface came with a stencil buffer sets it: a combined
 // depth-stencil buffer then clears in one write, where clearing only its depth

@@ -9,7 +9,7 @@
 
 // The start reading and the frame readings, the slider values, and the dump.
 struct SimOptions : ReplayClock {
-    SliderValues values = {150, 150, 150, 75, 75, 75};  // slider values, held in 0..150
+    SliderValues values = defaultSliderValues();  // slider values, held in 0..150
     const char* dumpPath = nullptr;  // where to write the final front planes, or none
     bool help = false;  // --help: print the usage and run nothing
 };

@@ -298,8 +298,7 @@ int main() {
     bool replaying = false;
     const std::string start = viewQueryText("replay", &replaying);
     if (replaying) {
-        SliderValues values;
-        for (int k = 0; k < SettingCount; ++k) values[k] = settingTable[k].defaultValue;
+        SliderValues values = defaultSliderValues();
         if (!readReplay(start, &values)) return 0;
         page.startTime = timeStampAt(page.replay.startMilliseconds);
         startTube(tubeSeed(page.startTime), values);

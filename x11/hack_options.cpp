@@ -59,7 +59,7 @@ bool parseWindowId(const char* text, unsigned long* id) {
 
 ParseResult parseHackOptions(int argc, const char* const* argv) {
     HackOptions options;
-    for (int k = 0; k < SettingCount; ++k) options.values[k] = static_cast<std::int32_t>(numberOptions[k].defaultValue);
+    options.values = defaultSliderValues();
     options.delayMicroseconds = numberOptions[kDelayOption].defaultValue;
     bool windowIdGiven = false;
     bool framesGiven = false;
@@ -114,6 +114,9 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
         } else if (is("frame-ms")) {
             if (!parseReplayFrames(value, &options.replayClock.frameOffsets)) return usage(badValue);
             framesGiven = true;
+        } else if (number >= 0 && number < SettingCount) {
+            // Held in the slider's range, as stored settings are when loaded.
+            if (!readSliderValue(value, &options.values[number])) return usage(badValue);
         } else {
             std::int64_t parsed;
             if (!readDecimalInteger(value, &parsed)) return usage(badValue);
@@ -121,12 +124,9 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
                 if (parsed < 1) return usage(badValue);
                 if (parsed > kMaxRecordFrames) return usage(badValue);
                 options.recordFrames = parsed;
-            } else if (number == kDelayOption) {
+            } else {
                 if (parsed < 0) return usage(badValue);
                 options.delayMicroseconds = parsed;
-            } else {
-                // Held in the slider's range, as stored settings are when loaded.
-                options.values[number] = clampSliderValue(parsed);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "numeric/decimal_integer.h"
 #include "numeric/round_to_float.h"
 
 SettingEntry Settings[SettingCount];
@@ -22,6 +23,13 @@ std::int32_t clampSliderValue(std::int64_t value) {
     if (value < kSliderMin) return kSliderMin;
     if (value > kSliderMax) return kSliderMax;
     return static_cast<std::int32_t>(value);
+}
+
+bool readSliderValue(const char* text, std::int32_t* value) {
+    std::int64_t number;
+    if (!readDecimalInteger(text, &number)) return false;
+    *value = clampSliderValue(number);
+    return true;
 }
 
 std::int32_t settingFromQuery(bool querySucceeded, std::uint32_t type, std::uint32_t size,

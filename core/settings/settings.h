@@ -31,6 +31,13 @@ inline constexpr SettingFacts settingTable[SettingCount] = {
 // The six slider values in the table's order, as a shell hands them to the tube.
 using SliderValues = std::array<std::int32_t, SettingCount>;
 
+// Every setting's defaultValue, in the table's order.
+constexpr SliderValues defaultSliderValues() {
+    SliderValues values{};
+    for (int i = 0; i < SettingCount; ++i) values[i] = settingTable[i].defaultValue;
+    return values;
+}
+
 // value / 150 of each setting, as 32-bit floats.
 using SettingFractions = std::array<float, SettingCount>;
 
@@ -51,6 +58,11 @@ SettingFractions computeFractions(const SliderValues& values);
 
 // A slider value brought into 0..150; stored values are outside input.
 std::int32_t clampSliderValue(std::int64_t value);
+
+// A slider value given as text (an option, a query string): a decimal integer
+// (optional sign, digits only, any length), held in 0..150. False, and `value`
+// untouched, for anything else.
+bool readSliderValue(const char* text, std::int32_t* value);
 
 // The registry's type code of a little-endian 32-bit value (REG_DWORD).
 constexpr std::uint32_t kRegistryTypeDword = 4;

@@ -83,7 +83,7 @@ bool parseSimOptions(int argc, const char* const* argv, SimOptions* options, std
     }
     std::string range;
     if (!replayFramesReadable(*options, &range)) {
-        *error = "bad argument for --frame-ms: " + range;
+        *error = badArgumentMessage("--frame-ms", range);
         return false;
     }
     return true;

@@ -251,7 +251,7 @@ bool readReplay(const std::string& start, SliderValues* values) {
     }
     std::string error;
     if (!replayFramesReadable(page.replay, &error)) {
-        viewFail("replay", "bad argument for frame-ms: " + error);
+        viewFail("replay", badArgumentMessage("frame-ms", error));
         return false;
     }
     return true;

@@ -36,6 +36,18 @@ std::string replayFramesText(const ReplayClock& clock) {
     return text;
 }
 
+// What the value of option `name` (numberOptions entry `number`, or -1) must look like.
+std::string valueForm(const char* name, int number) {
+    if (number == kDelayOption) return "microseconds, 0 or more";
+    if (number >= 0) return "a decimal integer";
+    if (!std::strcmp(name, "window-id")) return "a window id, decimal or 0x hexadecimal";
+    if (!std::strcmp(name, "record")) return "a number of frames, 1.." + std::to_string(kMaxRecordFrames);
+    if (!std::strcmp(name, "replay")) return kReplayStartForm;
+    if (!std::strcmp(name, "values")) return kReplayValuesForm;
+    if (!std::strcmp(name, "frame-ms")) return kReplayFramesForm;
+    return "a name";  // --visual, --display
+}
+
 ParseResult usage(std::string error) { return ParseResult{ParseOutcome::Usage, HackOptions{}, std::move(error)}; }
 
 }  // namespace
@@ -95,7 +107,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
         if (!takesValue) return usage(std::string("unknown option '") + argv[i] + "'");
         if (i + 1 == argc) return usage(std::string("option '") + argv[i] + "' needs a value");
         const char* value = argv[++i];
-        const std::string badValue = std::string("bad value '") + value + "' for '" + argv[i - 1] + "'";
+        const std::string badValue = badArgumentMessage(argv[i - 1], value, valueForm(name, number).c_str());
 
         if (is("window-id")) {
             // The settings GUI appends --window-id after --root: the id wins whatever the order.
@@ -134,7 +146,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
     if (options.replay && options.recordFrames > 0) return usage("'--record' and '--replay' do not go together");
     std::string outOfRange;
     if (options.replay && !replayFramesReadable(options.replayClock, &outOfRange))
-        return usage("bad value for '--frame-ms': " + outOfRange);
+        return usage(badArgumentMessage("--frame-ms", outOfRange));
     return ParseResult{ParseOutcome::Run, options, ""};
 }
 

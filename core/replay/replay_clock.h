@@ -23,9 +23,12 @@ extern const char* const kReplayStartForm;   // "SECONDS.MMM"
 extern const char* const kReplayValuesForm;  // "six integers R,G,B,X,Y,C"
 extern const char* const kReplayFramesForm;  // "comma-separated milliseconds"
 
-// The one-line message for an argument that does not read: "bad argument for
-// OPTION: 'TEXT' (expected FORM)".
+// The one-line message for an argument that does not read, in every program's
+// words: "bad argument for OPTION: 'TEXT' (expected FORM)".
 std::string badArgumentMessage(const char* option, const char* text, const char* form);
+
+// For one that reads but cannot be used: "bad argument for OPTION: WHY".
+std::string badArgumentMessage(const char* option, const std::string& why);
 
 // Whole seconds (0..2^31-1), optionally a point and one to three decimals.
 bool parseReplayStart(const char* text, std::int64_t* milliseconds);

@@ -153,6 +153,15 @@ TEST(HackOptions, BadArgumentsGiveTheUsage) {
     }
 }
 
+// The words are faldune-sim's and the web page's: the option as given, the
+// text, and what it should have been.
+TEST(HackOptions, ABadArgumentIsToldInTheWordsOfEveryProgram) {
+    EXPECT_EQ(parse({"-red", "lots"}).error, "bad argument for -red: 'lots' (expected a decimal integer)");
+    EXPECT_EQ(parse({"--replay", "1.2345"}).error, "bad argument for --replay: '1.2345' (expected SECONDS.MMM)");
+    EXPECT_EQ(parse({"--replay", "0", "--frame-ms", "0,-1"}).error,
+              "bad argument for --frame-ms: offset -1 puts a frame outside the clock's range");
+}
+
 TEST(HackOptions, HelpInEitherForm) {
     EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
     EXPECT_EQ(parse({"-help"}).outcome, ParseOutcome::Help);

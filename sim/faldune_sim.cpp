@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         return kBadArguments;
     }
     if (options.help) {
-        std::fputs(kSimUsage, stdout);
+        std::fputs(simUsage().c_str(), stdout);
         return 0;
     }
 

@@ -14,9 +14,9 @@ struct SimOptions : ReplayClock {
     bool help = false;  // --help: print the usage and run nothing
 };
 
-// The usage text that --help prints: the options and what each field of the
-// digest lines means.
-extern const char* const kSimUsage;
+// The usage text that --help prints: the options with their defaults, and what
+// each field of the digest lines means (kDigestLinesText).
+std::string simUsage();
 
 // Reads argv[1..argc-1] into `options`; a --help where an option may stand
 // ends the reading, with the defaults and `help` set. Every frame reading that it accepts is

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "numeric/decimal_integer.h"
+#include "tube/tube_digest.h"
 
 namespace {
 // A setting's option: its name, range and default from the settings' table.
@@ -169,22 +170,17 @@ std::string hackUsage(const char* programName) {
                 std::to_string(option.high) + " (default " + std::to_string(option.defaultValue) + ")\n";
     }
     text +=
-        "  --record FRAMES       print the animation's state for the first FRAMES frames shown, then end:\n"
-        "                          tube points=P rings=N  points per ring, rings along the tube\n"
-        "                          rates injection=R,G,B relax=R,G,B  how fast each colour's inflow\n"
-        "                            and blurring divisor swing\n"
-        "                          frame F t=T phase=D centres=HEX field=HEX  one per frame: its number,\n"
-        "                            its seconds since the start, the twist in degrees, and 64-bit\n"
-        "                            FNV-1a digests of the ring centres and of the colour planes\n"
-        "                          replay: --start S.MMM --values R,G,B,X,Y,C --frame-ms A,B,...  the\n"
-        "                            start clock reading, the six settings and each frame's time in ms,\n"
-        "                            from which the same lines are computed again\n"
+        "  --record FRAMES       print the digest lines below for the first FRAMES frames shown, then\n"
+        "                        the line replay: --start S.MMM --values R,G,B,X,Y,C --frame-ms A,B,...\n"
+        "                        (the start clock reading, the six settings and each frame's time in\n"
+        "                        ms, from which faldune-sim computes the same lines again), and end\n"
         "  --values R,G,B,X,Y,C  the six settings at once, in the order above\n"
         "  --replay S.MMM        draw the frames of a run started at S.MMM seconds after 1970, print\n"
         "                        --record's lines for them, then hold the last frame until stopped\n"
         "  --frame-ms T1,T2,...  with --replay: the frames' clock readings, ms after the start (default " +
         replayFramesText(ReplayClock{}) + ")\n"
         "  --help                this text\n"
-        "Options take one dash or two.\n";
-    return text;
+        "Options take one dash or two.\n"
+        "\n";
+    return text + kDigestLinesText;
 }

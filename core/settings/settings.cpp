@@ -3,14 +3,6 @@
 #include "numeric/decimal_integer.h"
 #include "numeric/round_to_float.h"
 
-SettingEntry Settings[SettingCount];
-
-SliderValues settingValues() {
-    SliderValues values;
-    for (int i = 0; i < SettingCount; ++i) values[i] = Settings[i].value;
-    return values;
-}
-
 SettingFractions computeFractions(const SliderValues& values) {
     // The double nearest to 1/150; the product is rounded once, to float.
     const double oneOver150 = 0.006666666666666667;

@@ -1,7 +1,7 @@
 #pragma once
-// The six user settings: one table of their fixed facts, and the mutable table
-// that loading, saving, the dialog's hit test and its knob drawing walk in the
-// same fixed order.
+// The six user settings: one table of their fixed facts, in the fixed order
+// that every shell's values follow. (The Windows program's mutable entries are
+// windows/settings_registry/settings_entries.h.)
 #include <array>
 #include <cstdint>
 
@@ -40,17 +40,6 @@ constexpr SliderValues defaultSliderValues() {
 
 // value / 150 of each setting, as 32-bit floats.
 using SettingFractions = std::array<float, SettingCount>;
-
-struct SettingEntry {
-    std::int32_t value;        // slider value, 0..150
-    std::int32_t knobOffsetY;  // always its entry's settingTable knobOffsetY once loaded or hit
-};
-
-// The values that a settings store loads and saves and a settings dialog edits.
-extern SettingEntry Settings[SettingCount];
-
-// The values of Settings, in their order.
-SliderValues settingValues();
 
 // Each value times the double nearest to 1/150, rounded once to float: for
 // 0..150 the float nearest to value / 150.

@@ -16,9 +16,6 @@ bool fieldIsZero(const TubeState& tube) {
 }  // namespace
 
 TEST(TubeContract, StartTubeTakesOnlyTheSliderValuesGivenAndTheSeed) {
-    // What the Windows shell's settings table holds must not count: the tube
-    // has no input but its arguments.
-    for (auto& entry : Settings) entry = {150, 0};
     startTube(1700000000, {150, 150, 150, 0, 0, 150});
     const TubeState& tube = tubeState();
     EXPECT_EQ(tube.values, (SliderValues{150, 150, 150, 0, 0, 150}));
@@ -36,8 +33,6 @@ TEST(TubeContract, StartTubeTakesOnlyTheSliderValuesGivenAndTheSeed) {
     // Nothing else drew from Random: the next value is the tenth after the seed.
     RandomSource next = tube.random;
     EXPECT_EQ(Random(next), randomValueAfterSeed(1700000000, 10));
-    // And the settings table is as it was.
-    for (const auto& entry : Settings) EXPECT_EQ(entry.value, 150);
 }
 
 TEST(TubeContract, ANewTubeKeepsTheColourFieldAndTheTwistPhaseOfTheLastOne) {

@@ -80,15 +80,17 @@ faldune_module(core/settings CORE DEPENDS faldune_numeric)
 faldune_module(core/tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
 faldune_module(core/replay CORE DEPENDS faldune_frame faldune_settings faldune_numeric)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
-# front end, the fuzzers). Those also include from the source tree as a whole
-# ("x11/...", "sim/..."): which folders each may include is held by
-# tests/structure/include_graph.py.
+# front end, the fuzzers). A shell's or a tool's own folder is an include root
+# of its library too ("x11/...", "sim/..."), so that what includes it links it.
 add_library(faldune_core INTERFACE)
 target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube faldune_replay)
-target_include_directories(faldune_core INTERFACE "${PROJECT_SOURCE_DIR}")
 
-# The Windows shell (windows/). Its plain parts (command line, palette, dialog
-# geometry) build natively too, for their unit tests.
+# The Windows shell (windows/): in the Windows builds, and natively, where its
+# plain parts (command line, palette, dialog geometry) build for their unit
+# tests. The WebAssembly build neither ships nor tests any of it.
+if(EMSCRIPTEN)
+    return()
+endif()
 # Bitmap, icon and dialog identifiers shared by the resource script and the code.
 add_library(faldune_resources INTERFACE)
 faldune_include_root(faldune_resources windows/resources)

@@ -95,10 +95,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             options.showFps = is("fps");
             continue;
         }
-        if (is("install")) {
-            options.installColormap = true;
-            continue;
-        }
+        if (is("install")) continue;  // accepted: nothing to install on TrueColor
 
         int number = -1;
         for (int k = 0; k < kNumberOptionCount; ++k)
@@ -116,7 +113,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             options.target = DrawTarget::WindowId;
             windowIdGiven = true;
         } else if (is("visual")) {
-            options.visual = value;
+            // Accepted; the GL visual is chosen by capability (gl_visual_choice.h).
         } else if (is("display")) {
             options.displayName = value;
         } else if (is("replay")) {  // faldune-sim's arguments, read by its rules

@@ -80,7 +80,6 @@ TEST(HackOptions, StockFlagsAreKept) {
     ASSERT_EQ(result.outcome, ParseOutcome::Run);
     EXPECT_EQ(result.options.displayName, ":5");
     EXPECT_TRUE(result.options.showFps);
-    EXPECT_EQ(result.options.visual, "0x21");
     EXPECT_EQ(result.options.recordFrames, 30);
 }
 

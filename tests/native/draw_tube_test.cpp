@@ -177,3 +177,22 @@ TEST(DrawTube, RedrawSendsTheLatestFrameAgainWithoutAdvancing) {
     ASSERT_EQ(glRecorderCount(), 1 + 3 + 29u * (2 * 62 + 2) + 1);
     expectStripsOf(tubeState(), 1);
 }
+
+// A tube of its own (another monitor's) is drawn and moved on by the same
+// frame, and the shells' tube stays as it was.
+TEST(DrawTube, AFrameOfATubeOfItsOwnDrawsThatTubeAndLeavesTheShellsAlone) {
+    startTube(1, {150, 150, 150, 0, 0, 75});
+    drawTubeFrame(30.0f);
+    const std::uint64_t shellField = frontPlanesDigest(), shellCentres = ringCentresDigest();
+    TubeState& own = startFreshTube(2, {150, 150, 150, 0, 0, 75});
+    advanceTubeState(own, 30.0f);
+    const std::uint64_t ownField = frontPlanesDigest(own);
+    glRecorderReset();
+    drawTubeFrameState(own, 30.016f);
+    EXPECT_NE(frontPlanesDigest(own), ownField);
+    EXPECT_EQ(frontPlanesDigest(), shellField);
+    EXPECT_EQ(ringCentresDigest(), shellCentres);
+    ASSERT_FALSE(glRecorderOverflowed());
+    ASSERT_EQ(glRecorderCount(), 2 + 3 + 29u * (2 * 62 + 2) + 1 + 1);
+    expectStripsOf(own, 2);
+}

@@ -45,6 +45,13 @@ void drawTubeFrameState(TubeState& tube, float elapsedSeconds) {
     drawFrameOf(tube, [&tube, elapsedSeconds] { advanceTubeState(tube, elapsedSeconds); });
 }
 
+void redrawTubeFrame() { redrawTubeFrameState(tubeState()); }
+
+void redrawTubeFrameState(const TubeState& tube) {
+    glClear(frameClearMask);
+    drawTubeState(tube);
+}
+
 void drawTube() { drawTubeState(tubeState()); }
 
 void drawTubeState(const TubeState& tube) {

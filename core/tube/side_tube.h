@@ -1,41 +1,15 @@
 #pragma once
-// Tubes beside the shells' one, such as a saver's other monitors: each keeps a
-// Random sequence of its own, so the shells' tube draws from the generator
-// exactly what it would alone, and each side tube is a run of its own seed.
+// Tubes beside the shells' one, such as a saver's other monitors: side tube
+// `index` (from 1) of a run started at `start` has a seed and a clock of its
+// own, so that neither its colours nor its twist and banner repeat the run's
+// own tube. Each is a TubeState of the caller's, driven by the calls of
+// tube/tube_state.h.
 #include <cstdint>
 
-#include "settings/settings.h"
-#include "tube/random.h"
-#include "tube/tube_state.h"
+#include "frame/frame_clock.h"
 
-struct SideTube {
-    TubeState tube;
-    std::uint32_t random;  // the generator's state between this tube's draws
-};
+// The seed of `index` seconds after the run's own (tubeSeed), wrapping as it does.
+std::uint32_t sideTubeSeed(const TimeStamp& start, int index);
 
-// Side tube `index` (from 1) of a shell whose own tube has `seed` follows the
-// seed of `index` seconds later, and its clock runs a third of the swings'
-// period ahead per index: neither its colours nor its twist and banner repeat
-// the shells' tube.
-std::uint32_t sideTubeSeed(std::uint32_t seed, int index);
+// The run's clock, a third of the swings' 120-second period ahead per index.
 float sideTubeSeconds(float elapsedSeconds, int index);
-
-// startTubeState and advanceTubeState for a side tube. The generator's state
-// is left as it was found.
-void startSideTube(SideTube& side, std::uint32_t seed, const SliderValues& values);
-void advanceSideTube(SideTube& side, float elapsedSeconds);
-
-// advanceSideTube inside one frame through the current OpenGL context, as
-// drawTubeFrame draws the shells' tube.
-void drawSideTubeFrame(SideTube& side, float elapsedSeconds);
-
-// Runs `use` with the side tube's generator in place of the one the shells'
-// tube draws from, which is then as it was.
-template <typename Use>
-void runWithOwnRandom(SideTube& side, Use use) {
-    const std::uint32_t shells = randomGeneratorState();
-    seedRandom(side.random);
-    use();
-    side.random = randomGeneratorState();
-    seedRandom(shells);
-}

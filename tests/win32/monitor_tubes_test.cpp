@@ -101,7 +101,7 @@ protected:
         saverDC = GetDC(saver);
         loadBanner(saverDC, GetModuleHandleA(nullptr));
         saverIsFullScreen = true;
-        openOtherMonitors(saver, 1700000000u, kSliders);  // the test display's one monitor: none to open
+        openOtherMonitors(saver, TimeStamp{1700000000, 250000}, kSliders);  // the test display's one monitor: none to open
         ASSERT_TRUE(openMonitors().empty());
     }
     void TearDown() override {

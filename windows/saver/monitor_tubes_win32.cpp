@@ -17,7 +17,7 @@ namespace {
 
 OtherMonitor monitors[kMaxOtherMonitors];
 HWND saverWindow = nullptr;  // null while no monitor is followed
-std::uint32_t saverSeed = 0;
+TimeStamp saverStart = {};  // the saver's start reading: the other tubes' seeds follow it
 SliderValues saverValues = {};
 MonitorPace pace = {};
 int nextSlot = 0;  // where the next frame's painting goes on in turn
@@ -112,7 +112,7 @@ void lightMonitor(OtherMonitor& monitor) {
     initGlState();
     setProjection(area.width, area.height);
     monitor.band = bannerBandFor(width, height);
-    startSideTube(monitor.side, sideTubeSeed(saverSeed, monitor.index), saverValues);
+    startTubeState(monitor.tube, sideTubeSeed(saverStart, monitor.index), saverValues);
 }
 
 // The lowest index no open monitor has: a monitor that comes back after
@@ -168,9 +168,9 @@ MonitorList systemsOtherMonitors() {
 
 const OtherMonitor& otherMonitor(int slot) { return monitors[slot]; }
 
-void openOtherMonitors(HWND saver, std::uint32_t seed, const SliderValues& values) {
+void openOtherMonitors(HWND saver, const TimeStamp& start, const SliderValues& values) {
     saverWindow = saver;
-    saverSeed = seed;
+    saverStart = start;
     saverValues = values;
     followDisplayChange();
 }
@@ -220,7 +220,7 @@ void paintOtherMonitors(float elapsedSeconds, double primarySeconds) {
         painted = true;
         const float seconds = sideTubeSeconds(elapsedSeconds, monitor.index);
         drawBannerElsewhere(monitor.coverDC, monitor.band, seconds);
-        drawSideTubeFrame(monitor.side, seconds);
+        drawTubeFrameState(monitor.tube, seconds);
         SwapBuffers(monitor.surface.dc);
         // Its cost is charged in full: a renderer that draws behind the swap
         // would otherwise spend it in the primary's next frame.

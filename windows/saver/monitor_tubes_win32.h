@@ -9,9 +9,11 @@
 #include <cstdint>
 
 #include "frame/banner_position.h"
+#include "frame/frame_clock.h"
 #include "saver/surface_win32.h"
 #include "settings/settings.h"
 #include "tube/side_tube.h"
+#include "tube/tube_state.h"
 
 // Monitors beyond this many besides the primary are left as they are.
 constexpr int kMaxOtherMonitors = 15;
@@ -24,14 +26,14 @@ struct OtherMonitor {
     SurfaceHandles surface;  // all null while the monitor is black
     BannerBand band;
     int index;               // 1..: which side tube it shows (its seed and clock)
-    SideTube side;
+    TubeState tube;          // its own: a tube draws from a generator of its own
 };
 const OtherMonitor& otherMonitor(int slot);  // slot 0..kMaxOtherMonitors - 1
 
 // Opens every monitor the system has but the primary for the full-screen saver
-// window `saver`, whose own tube was started from `seed` and `values`. Leaves
-// the saver's surface's context current.
-void openOtherMonitors(HWND saver, std::uint32_t seed, const SliderValues& values);
+// window `saver`, whose own tube was started from the reading `start` and
+// `values`. Leaves the saver's surface's context current.
+void openOtherMonitors(HWND saver, const TimeStamp& start, const SliderValues& values);
 
 // Keeps the open monitors to exactly `areas` (screen pixels): a monitor no
 // longer listed, or listed with another size or place, is closed, and each

@@ -54,11 +54,10 @@ void createSaver(HWND window) {
     loadBanner(saver.dc, GetModuleHandleA(nullptr));
     loadSettings();
     readClock(&saver.startTime);  // after the settings are read
-    const std::uint32_t seed = static_cast<std::uint32_t>(saver.startTime.seconds);
-    startTube(seed, settingValues());
+    startTube(tubeSeed(saver.startTime), settingValues());
     // Full screen, the other monitors get tubes of their own, made after the
     // saver's so that its creation stays as it is with one monitor.
-    if (!(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) openOtherMonitors(window, seed, settingValues());
+    if (!(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) openOtherMonitors(window, saver.startTime, settingValues());
 }
 
 void destroySaver() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The primary's frames per second under Wine with one monitor and with two
-# (Xvfb, Mesa): every frame of the primary paints the other monitor's tube too.
+# (Xvfb, Mesa), each frame of the primary followed by the other monitor's share.
 # Each layout runs the saver frame of faldune_frame_rate at the default tube
-# (90 x 90) and the largest (150 x 150), RUNS times, and prints the median of
-# each and its ratio to the one-monitor median. Builds what it needs.
+# (90 x 90) and the largest (150 x 150); the layouts take turns, RUNS rounds,
+# so that a change in the machine's load falls on all of them alike. Prints the
+# median of each and its ratio to the one-monitor median. Builds what it needs.
 #   bench/wine/monitors_frame_rate.sh [SECONDS [RUNS]]   (defaults 10 and 3)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -23,36 +24,40 @@ layouts=(
 )
 tubes=("default" "150 150 150 150 150 150")
 
-# measure TUBE: RUNS frame rates of the saver's frame, one a line.
+# measure TUBE: one frame rate of the saver's frame.
 measure() {
-    local names=(Red Green Blue XRes YRes Colour) values k run
+    local names=(Red Green Blue XRes YRes Colour) values k
     reg_delete_key "$FALDUNE_SETTINGS_KEY"
     if [ "$1" != default ]; then
         read -ra values <<<"$1"
         for k in 0 1 2 3 4 5; do reg_add "$FALDUNE_SETTINGS_KEY" "${names[k]}" REG_DWORD "${values[k]}"; done
     fi
-    for ((run = 0; run < runs; ++run)); do
-        wine_run "$(awk -v s="$seconds" 'BEGIN { print s + 30 }')" "$FALDUNE_WIN_BUILD/bench/wine/faldune_frame_rate.exe" \
-            saver "$seconds" || { cat "$FALDUNE_RUN_DIR/last-run.log" >&2; return 1; }
-        tr -d '\r' <"$FALDUNE_RUN_DIR/last-run.log" | sed -n 's/^mode=.* fps=//p'
-    done
+    wine_run "$(awk -v s="$seconds" 'BEGIN { print s + 30 }')" "$FALDUNE_WIN_BUILD/bench/wine/faldune_frame_rate.exe" \
+        saver "$seconds" || { cat "$FALDUNE_RUN_DIR/last-run.log" >&2; return 1; }
+    tr -d '\r' <"$FALDUNE_RUN_DIR/last-run.log" | sed -n 's/^mode=.* fps=//p'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "$(nproc) cores, $runs runs of $seconds s per layout and tube (median shown)"
-declare -A alone=()
-for layout in "${layouts[@]}"; do
-    IFS='|' read -r name screen monitors <<<"$layout"
-    result=$(
-        export FALDUNE_SCREEN=${screen}x24 FALDUNE_MONITORS="$monitors"
-        source tests/harness/wine-env.sh
-        wine_env_start >/dev/null
-        for tube in "${tubes[@]}"; do echo "$(measure "$tube" | median)"; done
-    )
-    mapfile -t rates <<<"$result"
+echo "$(nproc) cores, $runs rounds of $seconds s per layout and tube (median shown)"
+declare -A rates=()  # "LAYOUT TUBE" -> one rate a line
+for ((round = 0; round < runs; ++round)); do
+    for l in "${!layouts[@]}"; do
+        IFS='|' read -r name screen monitors <<<"${layouts[l]}"
+        result=$(
+            export FALDUNE_SCREEN=${screen}x24 FALDUNE_MONITORS="$monitors"
+            source tests/harness/wine-env.sh
+            wine_env_start >/dev/null
+            for tube in "${tubes[@]}"; do measure "$tube"; done
+        )
+        mapfile -t measured <<<"$result"
+        for t in "${!tubes[@]}"; do rates["$l $t"]+="${measured[t]}"$'\n'; done
+    done
+done
+for l in "${!layouts[@]}"; do
     for t in "${!tubes[@]}"; do
-        [ -n "${alone[$t]:-}" ] || alone[$t]=${rates[t]}
-        awk -v n="$name" -v tube="${tubes[t]}" -v fps="${rates[t]}" -v one="${alone[$t]}" \
+        fps=$(printf '%s' "${rates["$l $t"]}" | median)
+        one=$(printf '%s' "${rates["0 $t"]}" | median)
+        awk -v n="${layouts[l]%%|*}" -v tube="${tubes[t]}" -v fps="$fps" -v one="$one" \
             'BEGIN { printf "%-22s tube=%-26s fps=%6.1f ratio=%.2f\n", n, "(" tube ")", fps, fps / one }'
     done
 done

@@ -209,15 +209,14 @@ double paceClockSeconds() {
 
 void paintOtherMonitors(float elapsedSeconds, double primarySeconds) {
     creditPrimaryFrame(pace, primarySeconds);
-    bool painted = false;
+    bool switched = false;  // away from the saver's context
     double started = paceClockSeconds();
     for (int turn = 0; turn < kMaxOtherMonitors && mayPaintAnotherMonitor(pace); ++turn) {
         OtherMonitor& monitor = monitors[nextSlot];
         nextSlot = (nextSlot + 1) % kMaxOtherMonitors;
-        if (!monitor.surface.renderContext || !wglMakeCurrent(monitor.surface.dc, monitor.surface.renderContext)) {
-            continue;
-        }
-        painted = true;
+        if (!monitor.surface.renderContext) continue;
+        switched = true;  // even a failed switch leaves no context current
+        if (!wglMakeCurrent(monitor.surface.dc, monitor.surface.renderContext)) continue;
         const float seconds = sideTubeSeconds(elapsedSeconds, monitor.index);
         drawBannerElsewhere(monitor.coverDC, monitor.band, seconds);
         drawTubeFrameState(monitor.tube, seconds);
@@ -229,7 +228,7 @@ void paintOtherMonitors(float elapsedSeconds, double primarySeconds) {
         chargeMonitor(pace, finished - started);
         started = finished;
     }
-    if (!painted) return;
+    if (!switched) return;
     makeSaverContextCurrent();
     chargeMonitor(pace, paceClockSeconds() - started);
 }

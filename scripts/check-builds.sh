@@ -6,6 +6,10 @@
 # all in parallel under build/matrix/, then runs every recorded golden run in
 # each (the Windows ones under Wine, through tests/harness/wine-exec.sh). Each
 # entry NAME is the configure preset matrix-NAME of CMakePresets.json.
+# The aarch64 (little-endian) and s390x (big-endian) builds, cross-built with
+# Debian's cross compilers, run faldune-sim and the native unit tests, golden
+# runs included, under qemu-user (the allocation test, which checks no
+# arithmetic, only natively).
 # Beside them, the "sanitizers" build runs every native unit test, faldune-sim's
 # golden runs included, under AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any report fails the test.
@@ -17,7 +21,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # The entries, each a configure preset matrix-NAME of CMakePresets.json.
 all=(gcc-debug gcc-relwithdebinfo gcc-release gcc-minsizerel gcc-release-native clang-debug clang-release
-     emscripten-debug emscripten-release windows-relwithdebinfo windows-release sanitizers)
+     emscripten-debug emscripten-release windows-relwithdebinfo windows-release aarch64-release s390x-release
+     sanitizers)
 names=("${@:-${all[@]}}")
 
 matrix=build/matrix
@@ -30,7 +35,7 @@ build_one() {
     local name=$1 dir=$matrix/matrix-$1 target=faldune_golden_tests
     [[ $name == windows-* ]] && target=faldune_win32_golden_tests
     [[ $name == emscripten-* ]] && target=faldune-sim
-    [ "$name" = sanitizers ] && target=faldune_native_tests
+    [[ $name == sanitizers || $name == aarch64-* || $name == s390x-* ]] && target=faldune_native_tests
     { cmake --preset "matrix-$name" || cmake --preset "matrix-$name" --fresh; } &&
         cmake --build "$dir" -j"$jobs" --target "$target"
 }
@@ -45,6 +50,11 @@ run_one() {
         local reference=${FALDUNE_SIM_REFERENCE:-../shared/sim-reference.txt}
         /usr/bin/python3 tests/structure/golden_runs.py tests/golden node "$dir/sim/faldune-sim.js" &&
             { [ ! -e "$reference" ] || /usr/bin/python3 tests/structure/golden_runs.py "$reference" node "$dir/sim/faldune-sim.js"; }
+    elif [[ $name == aarch64-* || $name == s390x-* ]]; then
+        # Through the emulator, which finds the processor's libraries under -L (no binfmt_misc needed).
+        local arch=${name%%-*}
+        "qemu-$arch-static" -L "/usr/$arch-linux-gnu" "$dir/tests/native/faldune_native_tests" \
+            --gtest_filter=-NoAllocation.*
     elif [ "$name" = sanitizers ]; then
         "$dir/tests/native/faldune_native_tests"
     else

@@ -117,7 +117,7 @@ deb_lane() {
     # The arm64 package, cross-built beside the last one.
     run_command "make deb DEB_HOST_ARCH=arm64" 300 make deb DEB_HOST_ARCH=arm64
     expect_eq "make deb DEB_HOST_ARCH=arm64 writes an arm64 package beside the $(dpkg --print-architecture) one" \
-        "arm64 $(dpkg --print-architecture)" \
+        "$(printf '%s\n' arm64 "$(dpkg --print-architecture)" | sort | xargs)" \
         "$(find "$repo/build/deb" -maxdepth 1 -name 'faldune_*.deb' -newer "$stamp" -exec dpkg-deb -f {} Architecture \; |
            sort | xargs)"
     e2e_ok

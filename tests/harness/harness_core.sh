@@ -38,7 +38,8 @@
 #   image_stats FILE                  prints "WIDTH HEIGHT MEAN MAX DISTINCT" of an image
 #   region_mean FILE X Y W H          mean brightness 0..1 of a rectangle
 #   region_max FILE X Y W H           brightest channel value 0..255 in a rectangle
-#   picture_difference FILE OTHER     the largest difference 0..255 of a channel between two PNGs
+#   picture_difference FILE OTHER [X Y W H]  the largest difference 0..255 of a channel between
+#                                     two PNGs (in that rectangle only)
 #   lit_columns FILE Y H              "FIRST LAST" of the columns with a non-black pixel in rows Y..Y+H-1
 #   picture_lit MEAN X Y W H [WINDOW] whether a rectangle of the screen (or of WINDOW) is at
 #                                     least MEAN bright (0..1): the tube starts dark

@@ -74,19 +74,23 @@ expect_eq "architecture" "$arch" "$(field Architecture)"
 # picture that this machine's program draws for the run.
 if [ "$arch" != "$(dpkg --print-architecture)" ]; then
     emulator=qemu-$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)-static
-    replay=(--start 1700000000.250 --values "150,150,150,75,75,75" --frame-ms "$(seq -s, 0 70 10430)")  # 150 frames
-    printed() { [ "$(grep -c '^frame ' "$1")" -ge 150 ]; }
-    # Once the replay holds its last frame, two pictures in a row agree.
-    held() { screenshot "$1" && screenshot "$1.again" && [ "$(picture_difference "$1" "$1.again")" = 0 ]; }
-    x11_start
+    replay=(--start 1700000000.250 --values "150,150,150,75,75,75" --frame-ms "$(seq -s, 0 100 9900)")  # 100 frames
+    printed() { [ "$(grep -c '^frame ' "$1")" -ge 100 ]; }
+    # Once the replay holds its last frame, two pictures of the tube in a row agree (the banner
+    # below it slides on by the clock).
+    tube=(0 0 320 210)
+    held() { screenshot "$1" && screenshot "${1%.png}-again.png" &&
+             [ "$(picture_difference "$1" "${1%.png}-again.png" "${tube[@]}")" = 0 ]; }
+    x11_start 320x240x24  # a small screen: the emulated rasteriser is slow
     faldune_start --root --replay "${replay[@]:1}"
-    wait_until 60 printed "$X11_RUN_DIR/faldune.out" && wait_until 30 held "$X11_RUN_DIR/native.png"
+    expect_true "this machine's program holds the run's last frame" \
+        eval 'wait_until 60 printed "$X11_RUN_DIR/faldune.out" && wait_until 30 held "$X11_RUN_DIR/native.png"'
     harness_end_process "$FALDUNE_PID" TERM
 
     harness_spawn "$emulator" "$root/usr/libexec/xscreensaver/faldune" --root --replay "${replay[@]:1}" \
         >"$X11_RUN_DIR/replay.out" 2>"$X11_RUN_DIR/faldune.err"
     FALDUNE_PID=$HARNESS_PID
-    expect_true "the $arch program under $emulator prints its 150 frames" wait_until 300 printed "$X11_RUN_DIR/replay.out"
+    expect_true "the $arch program under $emulator prints its 100 frames" wait_until 300 printed "$X11_RUN_DIR/replay.out"
     "${FALDUNE_SIM:?}" "${replay[@]}" >"$X11_RUN_DIR/sim.out"
     if diff "$X11_RUN_DIR/sim.out" "$X11_RUN_DIR/replay.out" >"$X11_RUN_DIR/diff.txt"; then
         pass "its $(wc -l <"$X11_RUN_DIR/sim.out") lines equal faldune-sim's on this machine"
@@ -94,11 +98,11 @@ if [ "$arch" != "$(dpkg --print-architecture)" ]; then
         fail "its lines differ from faldune-sim's"
         head -20 "$X11_RUN_DIR/diff.txt"
     fi
-    expect_true "it draws a lit tube" wait_until 60 picture_lit 0.2 0 0 1024 738
+    expect_true "it draws a lit tube" wait_until 60 picture_lit 0.2 "${tube[@]}"
     like_native() { screenshot "$X11_RUN_DIR/$arch.png" &&
-                    [ "$(picture_difference "$X11_RUN_DIR/$arch.png" "$X11_RUN_DIR/native.png")" -le 2 ]; }
-    expect_true "the same picture as this machine's program, each channel within 2 of 255" wait_until 60 like_native
-    echo "largest channel difference: $(picture_difference "$X11_RUN_DIR/$arch.png" "$X11_RUN_DIR/native.png")"
+                    [ "$(picture_difference "$X11_RUN_DIR/$arch.png" "$X11_RUN_DIR/native.png" "${tube[@]}")" -le 2 ]; }
+    expect_true "the same tube as this machine's program draws, each channel within 2 of 255" wait_until 60 like_native
+    echo "largest channel difference: $(picture_difference "$X11_RUN_DIR/$arch.png" "$X11_RUN_DIR/native.png" "${tube[@]}")"
     harness_end_process "$FALDUNE_PID" TERM
 fi
 finish

@@ -38,10 +38,14 @@ Rows mixedRows(std::uint32_t seed) {
 // subnormals and the smallest normals, whose relaxed values are subnormal too.
 Rows faintRows(std::uint32_t seed) {
     Rows rows;
-    seedRandom(seed);
+    RandomSource random;
+    seedRandom(random, seed);
     float* all[] = {rows.above, rows.row, rows.below};
     for (float* line : all)
-        for (int c = 0; c < kWidth; ++c) line[c] = std::ldexp(static_cast<float>(Random() % 4096), -149 + Random() % 12);
+        for (int c = 0; c < kWidth; ++c) {
+            const float mantissa = static_cast<float>(Random(random) % 4096);
+            line[c] = std::ldexp(mantissa, -149 + Random(random) % 12);
+        }
     return rows;
 }
 

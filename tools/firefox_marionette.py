@@ -27,7 +27,7 @@ import tempfile
 import time
 
 from headless_chromium import ProtocolError, _end_on_sigterm
-from webdriver_page import WebDriverPage
+from webdriver_page import NO_SESSION_BUS, WebDriverPage
 
 # A profile that stays off the network and shows nothing but the page.
 PREFERENCES = {
@@ -81,7 +81,7 @@ class Firefox:
             "".join(f"user_pref({json.dumps(k)}, {json.dumps(v)});\n" for k, v in PREFERENCES.items()))
         self.output = tempfile.TemporaryFile()
         _end_on_sigterm()
-        environment = {**os.environ, "DISPLAY": display, "MOZ_CRASHREPORTER_DISABLE": "1"}
+        environment = {**os.environ, **NO_SESSION_BUS, "DISPLAY": display, "MOZ_CRASHREPORTER_DISABLE": "1"}
         environment.pop("WAYLAND_DISPLAY", None)
         self.process = subprocess.Popen(
             [firefox_path(), "--marionette", "-remote-allow-system-access", "--no-remote", "--new-instance", "--profile", self.profile, "about:blank"],

@@ -9,6 +9,10 @@ import json
 import os
 import time
 
+# For a browser's environment: no session bus (none is running; one started for the
+# browser would outlive it, in a session of its own) and so no accessibility bridge over it.
+NO_SESSION_BUS = {"DBUS_SESSION_BUS_ADDRESS": "disabled:", "NO_AT_BRIDGE": "1"}
+
 # WebDriver's code points for the named keys the tests press.
 KEYS = {"Tab": "\ue004", "Enter": "\ue007", "Shift": "\ue008", "Escape": "\ue00c", "End": "\ue010",
         "Home": "\ue011", "ArrowLeft": "\ue012", "ArrowUp": "\ue013", "ArrowRight": "\ue014", "ArrowDown": "\ue015"}

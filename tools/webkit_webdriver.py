@@ -26,7 +26,7 @@ from selenium.webdriver.remote.command import Command
 from selenium.webdriver.webkitgtk.options import Options
 
 from headless_chromium import ProtocolError, _end_on_sigterm
-from webdriver_page import WebDriverPage
+from webdriver_page import NO_SESSION_BUS, WebDriverPage
 
 
 def minibrowser_path():
@@ -52,7 +52,7 @@ class WebKit:
         self.home = tempfile.mkdtemp(prefix="faldune-webkit-")  # the browser's data and caches
         self.output = tempfile.TemporaryFile()
         _end_on_sigterm()
-        environment = {**os.environ, "DISPLAY": display, "HOME": self.home,
+        environment = {**os.environ, **NO_SESSION_BUS, "DISPLAY": display, "HOME": self.home,
                        "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
                        "XDG_DATA_HOME": os.path.join(self.home, "data"),
                        "XDG_CONFIG_HOME": os.path.join(self.home, "config")}

@@ -84,7 +84,9 @@ class Firefox:
         environment = {**os.environ, **NO_SESSION_BUS, "DISPLAY": display, "MOZ_CRASHREPORTER_DISABLE": "1"}
         environment.pop("WAYLAND_DISPLAY", None)
         self.process = subprocess.Popen(
-            [firefox_path(), "--marionette", "-remote-allow-system-access", "--no-remote", "--new-instance", "--profile", self.profile, "about:blank"],
+            # System access: for set_pref, whose scripts run in the browser's own (chrome) context.
+            [firefox_path(), "--marionette", "-remote-allow-system-access", "--no-remote", "--new-instance",
+             "--profile", self.profile, "about:blank"],
             env=environment, stdin=subprocess.DEVNULL, stdout=self.output, stderr=subprocess.STDOUT,
             start_new_session=True)
         self._next_id = 0
@@ -166,7 +168,8 @@ class Firefox:
 
     def open(self, url, width, height):
         """The browser's one tab at `url`, its viewport width x height CSS pixels at one device pixel each."""
-        page = WebDriverPage(self.command, self.output, lambda line: line.startswith(("console.", "JavaScript error:")))
+        page = WebDriverPage(self.command, self.output,
+                             lambda line: line.startswith(("console.", "JavaScript error:")))
         page.resize(width, height)
         page.navigate(url)
         return page

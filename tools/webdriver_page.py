@@ -32,7 +32,7 @@ class WebDriverPage:
         self._log_start = 0
 
     def resize(self, width, height):
-        """The viewport made width x height CSS pixels: the window's frame and toolbars around it, measured, then added."""
+        """The viewport made width x height CSS pixels: the window's frame and toolbars, measured, then added."""
         for _ in range(3):
             inner = self.evaluate("[innerWidth, innerHeight]")
             if inner == [width, height]:

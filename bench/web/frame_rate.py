@@ -70,7 +70,8 @@ def main():
             verdict = 1
         for kind in ("page", "minimal"):
             got = rates[scale, name, kind]
-            print(f"   {kind:8} min {min(got):6.1f}  median {statistics.median(got):6.1f}  max {max(got):6.1f} frames/s")
+            print(f"   {kind:8} min {min(got):6.1f}  median {statistics.median(got):6.1f}  "
+                  f"max {max(got):6.1f} frames/s")
         ratio = statistics.median(rates[scale, name, "page"]) / statistics.median(rates[scale, name, "minimal"])
         reached = ratio >= GOAL
         verdict |= not reached

@@ -81,13 +81,18 @@ class EngineChecks(unittest.TestCase):
                 self.assertEqual(page.evaluate("faldune.records"), expected)
 
     def test_a_replay_frame_is_chromiums_picture(self):
+        references = {}
+        with Chromium() as chromium:
+            for what, start, values in PICTURE_RUNS:
+                url = self.server.url("index.html" + replay_query(start, values, FRAMES))
+                reference = chromium.open(url, WIDTH, HEIGHT)
+                reference.wait_for("faldune.state === 'held'", 120)
+                references[what] = reference.evaluate("faldune.records"), picture(reference.screenshot())
+                reference.send("Page.close")
         for what, start, values in PICTURE_RUNS:
             with self.subTest(what):
                 query = replay_query(start, values, FRAMES)
-                with Chromium() as chromium:
-                    reference = chromium.open(self.server.url("index.html" + query), WIDTH, HEIGHT)
-                    reference.wait_for("faldune.state === 'held'", 120)
-                    chromium_records, chromium_picture = reference.evaluate("faldune.records"), picture(reference.screenshot())
+                chromium_records, chromium_picture = references[what]
                 page = self.open(query)
                 page.wait_for("faldune.state === 'held'", 120)
                 self.assertEqual(page.evaluate("faldune.records"), chromium_records, "the same frames computed")
@@ -116,7 +121,8 @@ class EngineChecks(unittest.TestCase):
         shown = page.evaluate("(() => { const m = document.getElementById('message');"
                               " return m.hidden ? '' : m.textContent; })()")
         self.assertIn("this browser has no WebGL, or has it turned off", shown)
-        self.assertTrue(page.evaluate("document.getElementById('settings').hidden"), "no settings for a page that cannot run")
+        self.assertTrue(page.evaluate("document.getElementById('settings').hidden"),
+                        "no settings for a page that cannot run")
         log = page.log()
         if log is not None:  # where the engine tells its page's console
             self.assertEqual(log, [], "nothing but the message: no exception, no console output")

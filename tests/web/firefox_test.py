@@ -17,7 +17,8 @@ class FirefoxTest(engine_checks.EngineChecks):
     @contextlib.contextmanager
     def start_browser(cls, display):
         with Firefox(display) as browser:
-            print(f"Firefox {browser.version} on {display} ({engine_checks.SCREEN[0]}x{engine_checks.SCREEN[1]})")
+            width, height = engine_checks.SCREEN
+            print(f"Firefox {browser.version} on {display} ({width}x{height})")
             cls.tab, cls.webgl = None, True
             yield browser
 

@@ -25,7 +25,8 @@ class WebKitTest(engine_checks.EngineChecks):
         if self.tab is None or webgl != self.webgl:
             type(self).tab = self.browser.open(url, WIDTH, HEIGHT, None if webgl else {"enable-webgl": False})
             type(self).webgl = webgl
-            print(f"WebKitGTK {self.browser.version} on {self.display} ({engine_checks.SCREEN[0]}x{engine_checks.SCREEN[1]}), WebGL {webgl}")
+            width, height = engine_checks.SCREEN
+            print(f"WebKitGTK {self.browser.version} on {self.display} ({width}x{height}), WebGL {'on' if webgl else 'off'}")
         else:
             self.tab.navigate(url)
         return self.tab

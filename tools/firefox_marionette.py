@@ -44,8 +44,6 @@ PREFERENCES = {
     "extensions.update.enabled": False,
     "services.settings.server": "http://127.0.0.1:9/",
     "layout.css.devPixelsPerPx": "1.0",
-    # Mesa's software rasteriser is a GL Firefox would otherwise refuse for WebGL.
-    "webgl.force-enabled": True,
     "app.normandy.enabled": False,
     "messaging-system.rsexperimentloader.enabled": False,
     # The page's console lines on Firefox's standard output, where log() reads them (with
@@ -53,6 +51,7 @@ PREFERENCES = {
     "devtools.console.stdout.content": True,
     "devtools.console.stdout.chrome": False,
 }
+
 
 def firefox_path():
     """The browser: $FALDUNE_FIREFOX, else Firefox ESR or Firefox on PATH."""

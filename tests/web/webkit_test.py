@@ -26,7 +26,8 @@ class WebKitTest(engine_checks.EngineChecks):
             type(self).tab = self.browser.open(url, WIDTH, HEIGHT, None if webgl else {"enable-webgl": False})
             type(self).webgl = webgl
             width, height = engine_checks.SCREEN
-            print(f"WebKitGTK {self.browser.version} on {self.display} ({width}x{height}), WebGL {'on' if webgl else 'off'}")
+            print(f"WebKitGTK {self.browser.version} on {self.display} ({width}x{height}),"
+                  f" WebGL {'on' if webgl else 'off'}")
         else:
             self.tab.navigate(url)
         return self.tab

@@ -72,18 +72,27 @@ exit_code_of() { wine "$FALDUNE_E2E_BIN/exit_code.exe" "$@" 2>/dev/null | tr -d 
 uninstalled() { [ ! -e "$(saver_file)" ] && [ ! -e "$(uninstaller_file)" ] && ! key_exists "$uninstall_key"; }
 saver_shown() { windows_list | grep -q 'visible=1 topmost=1 rect=0,0,1024,768 .*class="Faldune Saver Window"'; }
 
-# Runs the entry's QuietUninstallString as Add/Remove Programs would, plus any
-# extra switches. Wine quotes arguments with spaces, so the command line goes
-# through a batch file. The uninstaller finishes from a copy of itself in
-# %TEMP% after the call returns: poll until the saver, entry and uninstaller are gone.
-quiet_uninstall() {
+# Runs the entry's command (QuietUninstallString unless VALUE names another) as
+# Add/Remove Programs and deployment tools do: exactly as registered, waiting
+# for the one process it starts; SWITCHES (e.g. /PURGE) go before its _?=.
+# Prints that process's whole exit code. Wine quotes arguments with spaces, so
+# the command line goes through a batch file.
+registered_uninstall() {  # [SWITCHES] [VALUE]
     local command
-    command=$(reg32_query "$uninstall_key" QuietUninstallString) || { fail "no QuietUninstallString"; return 1; }
-    printf '%s %s\r\n' "$command" "$*" >"$(drive_c uninstall-faldune.bat)"
-    wine_run 60 cmd /c 'C:\uninstall-faldune.bat' || { fail "the uninstall command failed"; return 1; }
-    expect_true "the saver, its Add/Remove entry and the uninstaller are removed" wait_until 30 uninstalled
+    command=$(reg32_query "$uninstall_key" "${2:-QuietUninstallString}") || { echo "no entry"; return 1; }
+    [ -z "$1" ] || command=${command/ _?=/ $1 _?=}
+    cp "$FALDUNE_E2E_BIN/exit_code.exe" "$(drive_c exit_code.exe)"
+    printf '@echo off\r\nC:\\exit_code.exe %s\r\n' "$command" >"$(drive_c uninstall-faldune.bat)"
+    timeout 90 wine cmd /c 'C:\uninstall-faldune.bat' 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p'
+}
+# The registered quiet uninstall, which must report 0: the saver and its entry
+# are gone when its process ends; the uninstaller and its folder go right after.
+quiet_uninstall() {  # [SWITCHES]
+    expect_eq "the registered quiet uninstall's exit code" 0 "$(registered_uninstall "$1")"
+    expect_true "the saver and its Add/Remove entry are gone when it ends" eval '[ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_true "the uninstaller is removed" wait_until 30 uninstalled
     uninstalled || stat -c '  left: %n' "$(saver_file)" "$(uninstaller_file)" 2>/dev/null
-    expect_false "the uninstaller's folder is removed" test -d "$(drive_c "Program Files/Faldune")"
+    expect_true "the uninstaller's folder is removed" wait_until 10 eval '! test -d "$(drive_c "Program Files/Faldune")"'
 }
 
 check_installed() {
@@ -93,14 +102,14 @@ check_installed() {
     expect_eq "Add/Remove Publisher" "Oskarind" "$(reg32_query "$uninstall_key" Publisher)"
     expect_eq "Add/Remove DisplayVersion" "$version" "$(reg32_query "$uninstall_key" DisplayVersion)"
     expect_eq "Add/Remove DisplayIcon" "$saver_path" "$(reg32_query "$uninstall_key" DisplayIcon)"
-    expect_eq "Add/Remove UninstallString" '"C:\Program Files\Faldune\uninstall.exe"' \
+    expect_eq "Add/Remove UninstallString" '"C:\Program Files\Faldune\uninstall.exe" _?=C:\Program Files\Faldune' \
         "$(reg32_query "$uninstall_key" UninstallString)"
-    expect_eq "Add/Remove QuietUninstallString" '"C:\Program Files\Faldune\uninstall.exe" /S' \
+    expect_eq "Add/Remove QuietUninstallString" '"C:\Program Files\Faldune\uninstall.exe" /S _?=C:\Program Files\Faldune' \
         "$(reg32_query "$uninstall_key" QuietUninstallString)"
     local size kilobytes
     size=$(reg32_query "$uninstall_key" EstimatedSize)
-    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + 1023) / 1024 ))
-    expect_eq "Add/Remove EstimatedSize is the saver's size in kilobytes" "$kilobytes" "$((size))"
+    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + $(stat -c %s "$(uninstaller_file)") + 1023) / 1024 ))
+    expect_eq "Add/Remove EstimatedSize is the installed files' size in kilobytes" "$kilobytes" "$((size))"
 }
 
 row_fresh() {
@@ -195,15 +204,6 @@ pending_operations() {
         tr -d '\r' | grep -io 'faldune[^\\]*' | sort -u | paste -sd' '
 }
 
-# The uninstaller as the one Add/Remove starts runs it once it has copied itself
-# to %TEMP% and returned: from elsewhere, naming the folder with _?=. Its exit code.
-uninstall_as_it_runs() {
-    mkdir -p "$(drive_c faldune-uninstall)"
-    cp "$(uninstaller_file)" "$(drive_c faldune-uninstall/uninstall.exe)"
-    printf 'C:\\faldune-uninstall\\uninstall.exe /S _?=C:\\Program Files\\Faldune\r\n' >"$(drive_c uninstall-faldune.bat)"
-    exit_code_of cmd /c 'C:\uninstall-faldune.bat'
-}
-
 start_saver() {  # full | preview: the installed saver, as the system or the control panel starts it
     if [ "$1" = full ]; then
         wine_start "$saver_path" /s
@@ -238,7 +238,7 @@ row_upgrade_running() { upgrade_while full; }
 row_uninstall_running() {
     install "$setup" || fail "the setup failed"
     start_saver full || return
-    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
+    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(registered_uninstall)"
     expect_true "the saver ran through the uninstall" wine_alive "$WINE_PID"
     expect_false "its entry is gone" key_exists "$uninstall_key"
     expect_false "SCRNSAVE.EXE no longer names it" reg_query "$desktop" SCRNSAVE.EXE
@@ -251,7 +251,7 @@ row_uninstall_running() {
 row_reinstall() {
     install "$setup" || fail "the setup failed"
     start_saver full || return
-    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
+    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(registered_uninstall)"
     expect_true "the saver ran through the uninstall" wine_alive "$WINE_PID"
     harness_end_spawned KILL  # the saver ends
     expect_eq "install again before the restart: exit code 0" 0 "$(exit_code_of "$setup" /S)"
@@ -356,7 +356,7 @@ row_locked_setup_gui() {
 row_locked_uninstall() {
     install "$setup" || fail "the setup failed"
     hold_saver_file || return
-    expect_eq "faldune.scr held with no sharing: the uninstaller fails, exit code 1603" 1603 "$(uninstall_as_it_runs)"
+    expect_eq "faldune.scr held with no sharing: the uninstaller fails, exit code 1603" 1603 "$(registered_uninstall)"
     check_installed
     expect_eq "it stays the current saver" "$saver_path" "$(reg_query "$desktop" SCRNSAVE.EXE)"
 }

@@ -4,13 +4,26 @@
 ; The uninstaller (silent with /S) removes the saver and its entry, stops it
 ; being the current saver only if it is, and removes the settings with /PURGE.
 ;
-; A saver file in use (a running saver or preview) is renamed aside, which
-; Windows allows for a running program, and the renamed copy is deleted at the
-; next restart; nothing else of Faldune's is ever left for a restart, so a
-; restart cannot undo a later install. A deletion or rename of one of its files
-; that an earlier release (or any program) left for the restart is cancelled
-; (pending_operations.nsh). One setup or uninstaller runs at a time.
-; Exit codes, of the setup and of the uninstaller that does the work:
+; A file is replaced by one rename over it. A saver file in use (a running saver
+; or preview) cannot be: it is renamed aside, which Windows allows for a running
+; program, and the renamed copy is deleted at the next restart; nothing else of
+; Faldune's is ever left for a restart, so a restart cannot undo a later install.
+; A deletion or rename of one of its files that an earlier release (or any
+; program) left for the restart is cancelled (pending_operations.nsh). One setup
+; or uninstaller runs at a time.
+;
+; Killed at any moment, what is left is something the next setup or uninstaller
+; repairs: every run first removes (or leaves for the restart) the copies an
+; earlier run left (*.new, *.oldN); the Add/Remove entry is written only once
+; the uninstaller it names is in place, and removed only once the saver is gone;
+; the version it shows is written last. A test build (-DKILL_TEST_STEPS) stops
+; for good after the step that FALDUNE_STOP_AT names, so that the tests can kill
+; it there.
+;
+; The registered uninstall commands run the uninstaller in place (_?=), so that
+; the process they start returns the outcome; a copy of it in %TEMP% waits for
+; that process to end and then removes the uninstaller's file and folder.
+; Exit codes, of the setup and of the uninstaller:
 ;   0     done
 ;   3010  done; a renamed copy is deleted at the next restart
 ;   1602  the user declined to install an older version over a newer one
@@ -46,6 +59,9 @@
 ; Held by the setup or uninstaller that runs, so that a second one waits its turn.
 !define RUNNING_MUTEX "Global\FalduneSetup"
 !define RUNNING_WAIT_MS 120000
+; The longest aside name a run makes, for the longest install folder that works.
+!define LONGEST_ASIDE "\${UNINSTALLER_NAME}.old99"
+!define MAX_PATH_CHARS 259  ; what Windows starts a program from
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
@@ -145,6 +161,65 @@ Var SaverPath
         ${EndIf}
         Pop $R0
     FunctionEnd
+
+    ; Pops a path; deletes what an earlier run left beside it (PATH.new,
+    ; PATH.old1, PATH.old2, ...), now or at the next restart.
+    Function ${PREFIX}RemoveLeftovers
+        Exch $R0
+        Push $R1
+        Push $R2
+        Push $R3
+        Push $R4
+        ${GetParent} $R0 $R3
+        StrLen $R4 "$R0.old"
+        FindFirst $R1 $R2 "$R0.*"
+        ${DoWhile} $R2 != ""
+            StrCpy $R2 "$R3\$R2"
+            ${If} $R2 == "$R0.new"
+                Push $R2
+                Call ${PREFIX}DeleteNowOrAtRestart
+            ${Else}
+                StrCpy $R2 $R2 "" $R4
+                ${If} ${FileExists} "$R0.old$R2"
+                ${AndIf} $R2 > 0
+                    Push "$R0.old$R2"
+                    Call ${PREFIX}DeleteNowOrAtRestart
+                ${EndIf}
+            ${EndIf}
+            FindNext $R1 $R2
+        ${Loop}
+        FindClose $R1
+        Pop $R4
+        Pop $R3
+        Pop $R2
+        Pop $R1
+        Pop $R0
+    FunctionEnd
+
+    ; Pops a step's name. A test build stops here for good when FALDUNE_STOP_AT
+    ; names it, after writing the name to the file FALDUNE_STOP_FILE names.
+    Function ${PREFIX}Step
+        Exch $R0
+        !ifdef KILL_TEST_STEPS
+            Push $R1
+            ReadEnvStr $R1 FALDUNE_STOP_AT
+            ${If} $R1 == $R0
+                ReadEnvStr $R1 FALDUNE_STOP_FILE
+                FileOpen $R1 $R1 w
+                FileWrite $R1 $R0
+                FileClose $R1
+                ${Do}
+                    Sleep 1000
+                ${Loop}
+            ${EndIf}
+            Pop $R1
+        !endif
+        Pop $R0
+    FunctionEnd
+!macroend
+!macro STEP PREFIX NAME
+    Push "${NAME}"
+    Call ${PREFIX}Step
 !macroend
 !insertmacro SHARED_FUNCTIONS ""
 !insertmacro SHARED_FUNCTIONS "un."
@@ -153,8 +228,117 @@ Var SaverPath
 ; The files the setup puts in place, as pending_operations.nsh takes them.
 !define INSTALLED_FILES "$SYSDIR\${SAVER_NAME}|$SaverPath|$INSTDIR\${UNINSTALLER_NAME}"
 
+; Ends the setup (1603, nothing changed) unless $INSTDIR is a folder it can use:
+; a full path on a drive that exists, no file on the way, and short enough that
+; Windows can start the uninstaller from it.
+Function CheckInstallFolder
+    StrCpy $0 ""
+    StrCpy $1 $INSTDIR 2
+    StrCpy $2 $INSTDIR 1 1
+    StrCpy $3 $INSTDIR 1 2
+    ${If} $1 == "\\"
+        ; a network share: the checks below find out whether it is there
+    ${ElseIf} $2 != ":"
+    ${OrIf} $3 != "\"
+        StrCpy $0 '"$INSTDIR" is not a full path with a drive, such as "$PROGRAMFILES\${PRODUCT}".'
+    ${Else}
+        StrCpy $1 $INSTDIR 3
+        System::Call 'kernel32::GetDriveType(t r1) i .r2'
+        ${If} $2 <= 1  ; DRIVE_UNKNOWN, DRIVE_NO_ROOT_DIR
+            StrCpy $0 'There is no drive $1 for "$INSTDIR".'
+        ${EndIf}
+    ${EndIf}
+    ${If} $0 == ""
+        StrLen $1 $INSTDIR
+        StrLen $2 "${LONGEST_ASIDE}"
+        IntOp $2 ${MAX_PATH_CHARS} - $2
+        ${If} $1 > $2
+            StrCpy $0 '"$INSTDIR" is $1 characters long; the folder may have at most $2.'
+        ${EndIf}
+    ${EndIf}
+    ${If} $0 == ""
+        ; A character that no name may hold, past the drive.
+        StrCpy $1 2
+        ${Do}
+            StrCpy $2 $INSTDIR 1 $1
+            ${IfThen} $2 == "" ${|} ${Break} ${|}
+            ${If} $2 == "<"
+            ${OrIf} $2 == ">"
+            ${OrIf} $2 == ":"
+            ${OrIf} $2 == '"'
+            ${OrIf} $2 == "|"
+            ${OrIf} $2 == "?"
+            ${OrIf} $2 == "*"
+            ${OrIf} $2 == "/"
+                StrCpy $0 '"$INSTDIR" cannot be a folder: no name may hold "$2".'
+                ${Break}
+            ${EndIf}
+            IntOp $1 $1 + 1
+        ${Loop}
+    ${EndIf}
+    ${If} $0 == ""
+        ; The folder, or the nearest one above it that exists, must be a folder.
+        StrCpy $1 $INSTDIR
+        ${Do}
+            System::Call 'kernel32::GetFileAttributes(t r1) i .r2'
+            ${If} $2 <> -1
+                IntOp $2 $2 & 16  ; FILE_ATTRIBUTE_DIRECTORY
+                ${If} $2 = 0
+                    StrCpy $0 '"$1" is a file, so "$INSTDIR" cannot be a folder.'
+                ${EndIf}
+                ${Break}
+            ${EndIf}
+            ${GetParent} $1 $2
+            ${IfThen} $2 == "" ${|} ${Break} ${|}
+            ${IfThen} $2 == $1 ${|} ${Break} ${|}
+            StrCpy $1 $2
+        ${Loop}
+    ${EndIf}
+    ${If} $0 != ""
+        StrCpy $0 "$0$\r$\n$\r$\n${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+FunctionEnd
+
+; Sets $0 to 1 when this process runs as one of the system's own accounts
+; (LocalSystem, LocalService, NetworkService), as a deployment tool's service
+; does: no one sees that account's screen saver.
+Function RunsAsSystemAccount
+    Push $1
+    Push $2
+    Push $3
+    StrCpy $0 0
+    System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r1) i .r2'  ; TOKEN_QUERY
+    ${If} $2 <> 0
+        System::Alloc 256
+        Pop $3
+        System::Call 'advapi32::GetTokenInformation(p r1, i 1, p r3, i 256, *i .r2) i .r2'  ; TokenUser
+        ${If} $2 <> 0
+            System::Call '*$3(p .r2)'
+            System::Call 'advapi32::ConvertSidToStringSid(p r2, *p .r2) i .r0'
+            ${If} $0 <> 0
+                System::Call '*$2(&t64 .r0)'
+                System::Call 'kernel32::LocalFree(p r2)'
+                ${If} $0 == "S-1-5-18"
+                ${OrIf} $0 == "S-1-5-19"
+                ${OrIf} $0 == "S-1-5-20"
+                    StrCpy $0 1
+                ${Else}
+                    StrCpy $0 0
+                ${EndIf}
+            ${EndIf}
+        ${EndIf}
+        System::Free $3
+        System::Call 'kernel32::CloseHandle(p r1)'
+    ${EndIf}
+    Pop $3
+    Pop $2
+    Pop $1
+FunctionEnd
+
 Function .onInit
     !insertmacro FIND_SAVER_PATH
+    Call CheckInstallFolder
     Call WaitForOurTurn
     ; An older setup over a newer install: ask, or silently, only with /ALLOWDOWNGRADE.
     ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
@@ -194,11 +378,78 @@ FunctionEnd
     Delete "$INSTDIR\${UNINSTALLER_NAME}.new"
 !macroend
 
+; Pops a path whose new version lies beside it (PATH.new); puts that in its
+; place. Pushes "" when it replaced the file in one rename (or there was none),
+; the name the old file was renamed to when it was in use, or "!" when the new
+; one could not take its place (then all stays as it was).
+Function PutInPlace
+    Exch $R0
+    Push $R1
+    System::Call 'kernel32::MoveFileEx(t "$R0.new", t R0, i 9) i .R1'  ; REPLACE_EXISTING | WRITE_THROUGH
+    ${If} $R1 <> 0
+        StrCpy $R0 ""
+    ${ElseIfNot} ${FileExists} "$R0"
+        StrCpy $R0 "!"
+    ${Else}
+        ; In use: moved aside, which a running program's file allows.
+        Push "$R0"
+        Call AsideName
+        Pop $R1
+        ClearErrors
+        Rename "$R0" "$R1"
+        ${If} ${Errors}
+            StrCpy $R0 "!"
+        ${Else}
+            Push "aside"
+            Call Step
+            ClearErrors
+            Rename "$R0.new" "$R0"
+            ${If} ${Errors}
+                Rename "$R1" "$R0"
+                StrCpy $R0 "!"
+            ${Else}
+                StrCpy $R0 $R1
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+    Pop $R1
+    Exch $R0
+FunctionEnd
+
+; Kilobytes of the installed files, into $0.
+!macro ADD_FILE_SIZE PATH
+    FileOpen $1 "${PATH}" r
+    ${IfNot} ${Errors}
+        FileSeek $1 0 END $2
+        FileClose $1
+        IntOp $0 $0 + $2
+    ${EndIf}
+!macroend
+Function InstalledSize
+    Push $1
+    Push $2
+    StrCpy $0 0
+    ClearErrors
+    !insertmacro ADD_FILE_SIZE "$SYSDIR\${SAVER_NAME}"
+    ClearErrors
+    !insertmacro ADD_FILE_SIZE "$INSTDIR\${UNINSTALLER_NAME}"
+    ClearErrors
+    IntOp $0 $0 + 1023
+    IntOp $0 $0 / 1024
+    Pop $2
+    Pop $1
+FunctionEnd
+
 Section "Faldune"
+    SetOutPath "$INSTDIR"
+    Push "$SYSDIR\${SAVER_NAME}"
+    Call RemoveLeftovers
+    Push "$INSTDIR\${UNINSTALLER_NAME}"
+    Call RemoveLeftovers
+    !insertmacro STEP "" leftovers_removed
+
     ; Both files are written whole beside the old ones first: a setup that
     ; cannot write them changes nothing.
-    SetOutPath "$INSTDIR"
-    !insertmacro DROP_NEW_FILES
     ClearErrors
     WriteUninstaller "$INSTDIR\${UNINSTALLER_NAME}.new"
     ${If} ${Errors}
@@ -206,6 +457,7 @@ Section "Faldune"
         StrCpy $0 "Could not write $INSTDIR\${UNINSTALLER_NAME}.new. ${PRODUCT} ${VERSION} was not installed."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" uninstaller_written
     ; $SYSDIR is redirected to SysWOW64 for this 32-bit setup on 64-bit Windows.
     SetOutPath "$SYSDIR"
     SetOverwrite try  ; a file that cannot be written sets the error flag instead of asking
@@ -217,78 +469,99 @@ Section "Faldune"
         StrCpy $0 "Could not write $SYSDIR\${SAVER_NAME}.new. ${PRODUCT} ${VERSION} was not installed."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" saver_written
+    SetOutPath "$SYSDIR"  ; not the install folder: an uninstall must be able to remove it
 
-    ; Then the new saver takes the old one's place: the old one moves aside, or
-    ; comes back if the new one cannot take it.
-    StrCpy $4 ""
-    ${If} ${FileExists} "$SYSDIR\${SAVER_NAME}"
-        Push "$SYSDIR\${SAVER_NAME}"
+    ; The uninstaller first, so that an entry never names one that is not there;
+    ; the old one is kept beside it until the saver has taken its place too.
+    StrCpy $6 ""
+    ${If} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+        Push "$INSTDIR\${UNINSTALLER_NAME}"
         Call AsideName
-        Pop $4
-        ClearErrors
-        Rename "$SYSDIR\${SAVER_NAME}" "$4"
-        ${If} ${Errors}
-            !insertmacro DROP_NEW_FILES
-            StrCpy $0 "Could not replace $SYSDIR\${SAVER_NAME}. ${PRODUCT} ${VERSION} was not installed."
-            !insertmacro FAIL_WITH_MESSAGE
-        ${EndIf}
+        Pop $6
+        System::Call 'kernel32::CopyFile(t "$INSTDIR\${UNINSTALLER_NAME}", t r6, i 1) i .r0'
+        ${IfThen} $0 = 0 ${|} StrCpy $6 "" ${|}
     ${EndIf}
-    ClearErrors
-    Rename "$SYSDIR\${SAVER_NAME}.new" "$SYSDIR\${SAVER_NAME}"
-    ${If} ${Errors}
-        ${If} $4 != ""
-            Rename "$4" "$SYSDIR\${SAVER_NAME}"
-        ${EndIf}
+    Push "$INSTDIR\${UNINSTALLER_NAME}"
+    Call PutInPlace
+    Pop $5
+    ${If} $5 == "!"
         !insertmacro DROP_NEW_FILES
-        StrCpy $0 "Could not put $SYSDIR\${SAVER_NAME} in place. ${PRODUCT} ${VERSION} was not installed."
+        ${IfThen} $6 != "" ${|} Delete $6 ${|}
+        StrCpy $0 "Could not put $INSTDIR\${UNINSTALLER_NAME} in place. ${PRODUCT} ${VERSION} was not installed."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" uninstaller_placed
+
+    ; The entry, with what Add/Remove needs to run that uninstaller; its
+    ; version only once the saver is in place.
+    ClearErrors
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER_NAME}" _?=$INSTDIR'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER_NAME}" /S _?=$INSTDIR'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ${If} ${Errors}
+        StrCpy $0 "Could not write the entry of ${PRODUCT} in Add/Remove Programs. ${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+    !insertmacro STEP "" entry_written
+
+    ; Then the new saver takes the old one's place.
+    Push "$SYSDIR\${SAVER_NAME}"
+    Call PutInPlace
+    Pop $4
+    ${If} $4 == "!"
+        !insertmacro DROP_NEW_FILES
+        ${If} $6 != ""  ; the old uninstaller back, as it was
+            System::Call 'kernel32::MoveFileEx(t r6, t "$INSTDIR\${UNINSTALLER_NAME}", i 9) i .r0'
+        ${EndIf}
+        StrCpy $0 "Could not replace $SYSDIR\${SAVER_NAME}. ${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+    !insertmacro STEP "" saver_placed
     ${If} $4 != ""
         Push "$4"
         Call DeleteNowOrAtRestart  ; the old version, running or not
     ${EndIf}
-    ; The old uninstaller likewise (a run of it that was just started may still hold it).
-    ${If} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
-        Push "$INSTDIR\${UNINSTALLER_NAME}"
-        Call AsideName
-        Pop $5
-        Rename "$INSTDIR\${UNINSTALLER_NAME}" "$5"
-        Push "$5"
+    ${If} $6 != ""
+        Push "$6"
         Call DeleteNowOrAtRestart
     ${EndIf}
-    ClearErrors
-    Rename "$INSTDIR\${UNINSTALLER_NAME}.new" "$INSTDIR\${UNINSTALLER_NAME}"
-    ${If} ${Errors}
-        StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its uninstaller could not be put in $INSTDIR."
-        !insertmacro FAIL_WITH_MESSAGE
+    ${If} $5 != ""
+        Push "$5"
+        Call DeleteNowOrAtRestart  ; a run of the old uninstaller may still hold it
     ${EndIf}
+    !insertmacro STEP "" old_files_deleted
     Push "${INSTALLED_FILES}"
     Call CancelPendingOperations
     Pop $0
     ${If} $0 != ""
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
         StrCpy $0 "$0 ${PRODUCT} ${VERSION} is in $SYSDIR, but may not be after the next restart."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" pending_cancelled
 
+    ; The current saver of the user who runs the setup; a system account's is
+    ; no one's (deployments set it by policy: README.txt).
     !insertmacro HAS_SWITCH "/NOACTIVATE"
-    ClearErrors  ; from here, set only by a registry value that cannot be written
     ${If} $0 = 0
-        WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SaverPath"
-        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+        Call RunsAsSystemAccount
+        ${If} $0 = 0
+            WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SaverPath"
+            WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+        ${EndIf}
     ${EndIf}
+    !insertmacro STEP "" selected
 
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    Call InstalledSize
+    ClearErrors
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$SaverPath"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER_NAME}"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER_NAME}" /S'
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-    ; Kilobytes of the files this section installs.
-    SectionGetSize 0 $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     ${If} ${Errors}
         StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its entry in Add/Remove Programs could not be written."
         !insertmacro FAIL_WITH_MESSAGE
@@ -304,9 +577,68 @@ Function .onInstSuccess
     ${EndIf}
 FunctionEnd
 
+; ---- The uninstaller
+
+; Whether this run is the uninstaller in its folder, started with _?= as the
+; registered commands do (else a copy in %TEMP%, which can delete it).
+Var InPlace
+
+; Started by an uninstaller in place with /FINISH=PID, from a copy in %TEMP%:
+; waits for that process to end, however it ends, then, if the uninstall was
+; done (no entry is left), removes the uninstaller and its folder. This copy
+; itself goes at the next restart.
+Function un.Finish
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'  ; SYNCHRONIZE
+    ${If} $2 <> 0
+        System::Call 'kernel32::WaitForSingleObject(p r2, i -1) i .r3'
+        System::Call 'kernel32::CloseHandle(p r2)'
+    ${EndIf}
+    Call un.WaitForOurTurn
+    ClearErrors
+    ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "UninstallString"
+    ${If} ${Errors}
+        StrCpy $3 0
+        ${Do}
+            Delete "$INSTDIR\${UNINSTALLER_NAME}"
+            ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+                ${Break}
+            ${EndIf}
+            IntOp $3 $3 + 1
+            ${If} $3 >= 50
+                Delete /REBOOTOK "$INSTDIR\${UNINSTALLER_NAME}"
+                ${Break}
+            ${EndIf}
+            Sleep 100
+        ${Loop}
+        Push "$INSTDIR\${UNINSTALLER_NAME}"
+        Call un.RemoveLeftovers
+        RMDir "$INSTDIR"
+    ${EndIf}
+    Delete /REBOOTOK "$EXEPATH"
+    SetErrorLevel 0
+    Quit
+FunctionEnd
+
 Function un.onInit
     !insertmacro FIND_SAVER_PATH
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/FINISH=" $1
+    ${IfNot} ${Errors}
+        Call un.Finish
+    ${EndIf}
     Call un.WaitForOurTurn
+    StrCpy $InPlace 0
+    ${If} $EXEDIR == $INSTDIR
+        StrCpy $InPlace 1
+        ; The copy that finishes once this process has ended.
+        GetTempFileName $0
+        System::Call 'kernel32::CopyFile(t "$EXEPATH", t r0, i 0) i .r2'
+        System::Call 'kernel32::GetCurrentProcessId() i .r1'
+        ${If} $2 <> 0
+            Exec '"$0" /S /FINISH=$1 _?=$INSTDIR'
+        ${EndIf}
+    ${EndIf}
 FunctionEnd
 
 ; Pops a path; moves that file aside and deletes it now or at the next restart.
@@ -323,6 +655,7 @@ Function un.MoveAside
         ${If} ${Errors}
             StrCpy $R0 0
         ${Else}
+            !insertmacro STEP "un." aside
             Push "$R1"
             Call un.DeleteNowOrAtRestart
             StrCpy $R0 1
@@ -334,55 +667,69 @@ Function un.MoveAside
     Exch $R0
 FunctionEnd
 
-; Pops a path as SCRNSAVE.EXE may hold it and pushes it as one spelling of the
-; file: without surrounding blanks or quotes, and long (the control panel may
-; store the short form). Case is left: NSIS compares strings without it.
-Function un.CanonicalPath
-    Exch $R0
-    Push $R1
+; The users whose current saver is this one: "ROOT SUBKEY|..." of each loaded
+; user's Desktop key (HKCU, and every hive under HKEY_USERS) whose SCRNSAVE.EXE
+; names it, in $8. Read while the saver's file still exists.
+Function un.FindSelections
+    StrCpy $8 ""
+    Push $SaverPath
+    Call un.FileNameKey
+    Pop $7
+    ReadRegStr $5 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${If} $5 != ""
+        Push $5
+        Call un.FileNameKey
+        Pop $5
+        ${IfThen} $5 == $7 ${|} StrCpy $8 "HKCU ${DESKTOP_KEY}|" ${|}
+    ${EndIf}
+    StrCpy $4 0
     ${Do}
-        StrCpy $R1 $R0 1
-        ${If} $R1 == " "
-        ${OrIf} $R1 == "$\t"
-        ${OrIf} $R1 == '"'
-            StrCpy $R0 $R0 "" 1
-        ${Else}
-            StrCpy $R1 $R0 1 -1
-            ${If} $R1 == " "
-            ${OrIf} $R1 == "$\t"
-            ${OrIf} $R1 == '"'
-                StrCpy $R0 $R0 -1
-            ${Else}
-                ${Break}
-            ${EndIf}
+        EnumRegKey $3 HKU "" $4
+        ${IfThen} $3 == "" ${|} ${Break} ${|}
+        IntOp $4 $4 + 1
+        ReadRegStr $5 HKU "$3\${DESKTOP_KEY}" "SCRNSAVE.EXE"
+        ${If} $5 != ""
+            Push $5
+            Call un.FileNameKey
+            Pop $5
+            ${IfThen} $5 == $7 ${|} StrCpy $8 "$8HKU $3\${DESKTOP_KEY}|" ${|}
         ${EndIf}
     ${Loop}
-    System::Call 'kernel32::GetLongPathName(t R0, t .R1, i ${NSIS_MAX_STRLEN}) i .s'
-    Exch $0
-    ${If} $0 > 0
-    ${AndIf} $0 < ${NSIS_MAX_STRLEN}
-        StrCpy $R0 $R1
-    ${EndIf}
-    Pop $0
-    Pop $R1
-    Exch $R0
+FunctionEnd
+
+; Another program's saver stays the current one; ours leaves no saver behind.
+Function un.ClearSelections
+    ${Do}
+        ${IfThen} $8 == "" ${|} ${Break} ${|}
+        StrCpy $2 0
+        ${Do}
+            StrCpy $3 $8 1 $2
+            ${IfThen} $3 == "|" ${|} ${Break} ${|}
+            IntOp $2 $2 + 1
+        ${Loop}
+        StrCpy $3 $8 $2
+        IntOp $2 $2 + 1
+        StrCpy $8 $8 "" $2
+        StrCpy $4 $3 4
+        StrCpy $3 $3 "" 4
+        ${If} $4 == "HKCU"
+            DeleteRegValue HKCU "$3" "SCRNSAVE.EXE"
+            WriteRegStr HKCU "$3" "ScreenSaveActive" "0"
+        ${Else}
+            DeleteRegValue HKU "$3" "SCRNSAVE.EXE"
+            WriteRegStr HKU "$3" "ScreenSaveActive" "0"
+        ${EndIf}
+    ${Loop}
 FunctionEnd
 
 Section "Uninstall"
-    ; Whether SCRNSAVE.EXE names this saver, read while its file still exists.
-    ReadRegStr $5 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-    StrCpy $6 0
-    ${If} $5 != ""
-        Push $5
-        Call un.CanonicalPath
-        Pop $5
-        Push $SaverPath
-        Call un.CanonicalPath
-        Pop $7
-        ${If} $5 == $7
-            StrCpy $6 1
-        ${EndIf}
-    ${EndIf}
+    SetOutPath "$SYSDIR"  ; not the folder it removes
+    Push "$SYSDIR\${SAVER_NAME}"
+    Call un.RemoveLeftovers
+    Push "$INSTDIR\${UNINSTALLER_NAME}"
+    Call un.RemoveLeftovers
+    !insertmacro STEP "un." leftovers_removed
+    Call un.FindSelections
 
     ; The saver first: while it stays, so does everything that names it.
     Push "$SYSDIR\${SAVER_NAME}"
@@ -392,40 +739,40 @@ Section "Uninstall"
         StrCpy $0 "Could not remove $SYSDIR\${SAVER_NAME}. ${PRODUCT} was not uninstalled."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
-
-    ; Another program's saver stays the current one; ours leaves no saver behind.
-    ${If} $6 = 1
-        DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "0"
-    ${EndIf}
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    !insertmacro STEP "un." saver_removed
+    Call un.ClearSelections
+    !insertmacro STEP "un." deselected
 
     !insertmacro HAS_SWITCH "/PURGE"
     ${If} $0 = 1
         DeleteRegKey HKCU "${SETTINGS_KEY}"
         DeleteRegKey /ifempty HKCU "${VENDOR_KEY}"
     ${EndIf}
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    !insertmacro STEP "un." entry_removed
 
-    ; This runs from a copy in %TEMP%, which can start before the uninstaller it
-    ; was copied from has exited and freed its file: retry for up to 5 seconds,
-    ; then move it aside for the restart. Run in place (_?=), it is that file.
-    StrCpy $1 0
-    ${Do}
-        Delete "$INSTDIR\${UNINSTALLER_NAME}"
-        ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
-            ${Break}
-        ${EndIf}
-        IntOp $1 $1 + 1
-        ${If} $1 >= 50
-        ${OrIf} $EXEPATH == "$INSTDIR\${UNINSTALLER_NAME}"
-            Push "$INSTDIR\${UNINSTALLER_NAME}"
-            Call un.MoveAside
-            Pop $0
-            ${Break}
-        ${EndIf}
-        Sleep 100
-    ${Loop}
-    RMDir /REBOOTOK "$INSTDIR"
+    ; In place, the copy started in un.onInit removes this file once it is free.
+    ; Run from a copy in %TEMP% (without _?=), this can start before the
+    ; uninstaller it was copied from has exited and freed its file: retry for up
+    ; to 5 seconds, then leave it for the restart.
+    ${If} $InPlace = 0
+        StrCpy $1 0
+        ${Do}
+            Delete "$INSTDIR\${UNINSTALLER_NAME}"
+            ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+                ${Break}
+            ${EndIf}
+            IntOp $1 $1 + 1
+            ${If} $1 >= 50
+                Push "$INSTDIR\${UNINSTALLER_NAME}"
+                Call un.MoveAside
+                Pop $0
+                ${Break}
+            ${EndIf}
+            Sleep 100
+        ${Loop}
+        RMDir /REBOOTOK "$INSTDIR"
+    ${EndIf}
 SectionEnd
 
 Function un.onUninstSuccess

@@ -303,9 +303,9 @@ answer_box() {  # KEY
     send_key "$1"
     ! box_shown
 }
-setup_with_box() {  # WHAT TEXT KEY
+setup_with_box() {  # WHAT TEXT KEY [SWITCHES...]
     local run box
-    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup" "${@:4}"
     run=$WINE_PID
     expect_true "$1: a message box" wait_until 30 box_shown
     box=$(windows_list | grep 'class="#32770"' | sed -n 's/^hwnd=\([0-9]*\).*/\1/p' | head -1)
@@ -322,15 +322,90 @@ row_downgrade_gui() {
     newer_kept
 }
 
-uninstall_knows() {  # SCRNSAVE.EXE's value
-    install "$setup" || fail "the setup failed"
-    reg_add "$desktop" SCRNSAVE.EXE REG_SZ "$1"
-    quiet_uninstall
-    expect_false "SCRNSAVE.EXE '$1' was Faldune's: removed" reg_query "$desktop" SCRNSAVE.EXE
-    expect_eq "the screen saver is off" 0 "$(reg_query "$desktop" ScreenSaveActive)"
+# Every spelling of the saver's file in SCRNSAVE.EXE that Windows would start it
+# from: the uninstaller knows each for Faldune's, clears it and turns the saver
+# off. TYPE|VALUE. (Its path has no short form of its own here: every part of
+# it is 8.3 already; pending_spellings has the uninstaller's.)
+scrnsave_spellings_a=(
+    'REG_SZ|C:\windows\system32\faldune.scr '
+    'REG_SZ|C:\WINDOWS\SYSTEM32\FALDUNE.SCR'
+    'REG_SZ|faldune.scr'
+    'REG_SZ|%SystemRoot%\System32\faldune.scr'
+    'REG_EXPAND_SZ|%SystemRoot%\System32\faldune.scr'
+    'REG_SZ|C:\windows\system32\..\system32\faldune.scr'
+)
+scrnsave_spellings_b=(
+    'REG_SZ|C:/windows/system32/faldune.scr'
+    'REG_SZ|\\?\C:\windows\system32\faldune.scr'
+    'REG_SZ|C:\windows\\system32\.\faldune.scr. '
+    'REG_SZ|"C:\windows\system32\faldune.scr"'
+)
+uninstall_knows() {  # TYPE|VALUE...
+    local spelling type value
+    for spelling in "$@"; do
+        type=${spelling%%|*} value=${spelling#*|}
+        install "$setup" || fail "the setup failed"
+        reg_add "$desktop" SCRNSAVE.EXE "$type" "$value"
+        reg_add "$desktop" ScreenSaveActive REG_SZ 1
+        expect_eq "SCRNSAVE.EXE $type '$value': the uninstall's exit code" 0 "$(registered_uninstall)"
+        expect_false "SCRNSAVE.EXE $type '$value' was Faldune's: removed" reg_query "$desktop" SCRNSAVE.EXE
+        expect_eq "SCRNSAVE.EXE $type '$value': the screen saver is off" 0 "$(reg_query "$desktop" ScreenSaveActive)"
+        wait_until 30 uninstalled
+    done
 }
-row_scrnsave_blank() { uninstall_knows "$saver_path "; }
-row_scrnsave_upper() { uninstall_knows 'C:\WINDOWS\SYSTEM32\FALDUNE.SCR'; }
+row_scrnsave_spellings_a() { uninstall_knows "${scrnsave_spellings_a[@]}"; }
+row_scrnsave_spellings_b() { uninstall_knows "${scrnsave_spellings_b[@]}"; }
+
+# Every loaded user's selection of Faldune goes (here the default user's, as a
+# deployment run as another account leaves it); another saver stays.
+row_other_users() {
+    local default='HKU\.DEFAULT\Control Panel\Desktop'
+    install "$setup" || fail "the setup failed"
+    reg_add "$default" SCRNSAVE.EXE REG_SZ '%SystemRoot%\system32\faldune.scr'
+    reg_add "$default" ScreenSaveActive REG_SZ 1
+    reg_add "$desktop" SCRNSAVE.EXE REG_SZ "$other_saver"
+    quiet_uninstall
+    expect_false "the default user's SCRNSAVE.EXE named Faldune: removed" reg_query "$default" SCRNSAVE.EXE
+    expect_eq "and the default user's saver is off" 0 "$(reg_query "$default" ScreenSaveActive)"
+    expect_eq "the running user's other saver stays" "$other_saver" "$(reg_query "$desktop" SCRNSAVE.EXE)"
+}
+
+# An install folder that cannot be used: refused (1603) before anything changes,
+# with a message box unless silent; the longest that works, works.
+long_folder() {  # LENGTH: C:\ and folders of 100 letters up to LENGTH characters
+    local path='C:' part
+    while [ ${#path} -lt "$1" ]; do
+        part=$(printf 'f%.0s' $(seq 1 $(( $1 - ${#path} - 1 > 100 ? 100 : $1 - ${#path} - 1 ))))
+        path="$path\\$part"
+    done
+    echo "$path"
+}
+bad_folders=('C:\windows\win.ini' 'C:\windows\win.ini\Faldune' 'Q:\Faldune' 'Faldune' '..\Faldune' 'C:Faldune'
+             'C:\Fal*dune' "$(long_folder 250)" "$(long_folder 260)" "$(long_folder 270)")
+longest_folder=$(long_folder 239)  # 259 characters with \uninstall.exe.old99
+folder_named() { if [ ${#1} -gt 40 ]; then echo "/D= of ${#1} characters"; else echo "/D=$1"; fi; }
+folder_refused() {  # FOLDER
+    local what
+    what=$(folder_named "$1")
+    expect_eq "$what: exit code 1603" 1603 "$(exit_code_of "$setup" /S "/D=$1")"
+    expect_true "$what: nothing is installed" eval '[ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_eq "$what: nothing left" "" "$(leftovers)"
+    expect_false "$what: no saver is selected" reg_query "$desktop" SCRNSAVE.EXE
+}
+row_bad_folders() {
+    local folder
+    for folder in "${bad_folders[@]}"; do folder_refused "$folder"; done
+    expect_false "no folder was made" test -e "$(drive_c Faldune)"
+    setup_with_box "with a window, a folder under a file is refused" \
+        '"C:\windows\win.ini" is a file, so "C:\windows\win.ini\Faldune" cannot be a folder.' Return '/D=C:\windows\win.ini\Faldune'
+    expect_eq "exit code 1603" 1603 "$BOX_EXIT"
+    expect_eq "$(folder_named "$longest_folder"), the longest that works: exit code 0" 0 "$(exit_code_of "$setup" /S "/D=$longest_folder")"
+    expect_eq "its uninstall command is registered" "\"$longest_folder\\uninstall.exe\" /S _?=$longest_folder" \
+        "$(reg32_query "$uninstall_key" QuietUninstallString)"
+    expect_eq "and works: exit code 0" 0 "$(registered_uninstall)"
+    expect_true "it removes the saver and its entry" eval '[ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_true "and its folder" wait_until 30 eval '! test -e "$(drive_c "${longest_folder:3}")"'
+}
 
 hold_saver_file() {
     wine_start "$FALDUNE_E2E_BIN/hold_file.exe" "$saver_path"
@@ -425,7 +500,11 @@ row_pending_spellings() {
     stale=$(drive_c windows/temp/stale.scr)
     echo stale >"$stale"
     fixture=('\??\C:\WINDOWS\SYSTEM32\FALDUNE.SCR' '' "${other_rename[@]}" "\\??\\$short" ''
-             '\??\C:\windows\temp\stale.scr' '!\\?\C:\Windows\System32\Faldune.scr' "${other_deletion[@]}")
+             '\??\C:\windows\temp\stale.scr' '!\\?\C:\Windows\System32\Faldune.scr'
+             '\??\C:\windows\system32\.\faldune.scr' '' '\??\C:\windows\temp\..\system32\faldune.scr' ''
+             '\??\C:\windows\system32\\faldune.scr' '' '\??\C:\windows\system32\faldune.scr.' ''
+             '\??\C:/windows/system32/faldune.scr' ''
+             "${other_deletion[@]}")
     kept=("${other_rename[@]}" "${other_deletion[@]}")
     pending_cancelled
     expect_true "the file that was to replace faldune.scr stays where it was" test -f "$stale"
@@ -509,12 +588,134 @@ row_two_setups() {
     expect_eq "nothing left beside it" "" "$(leftovers)"
 }
 
+# ---- Killed at each step that changes the system.
+
+# A build of this setup that stops for good after the step FALDUNE_STOP_AT
+# names; its uninstaller does the same.
+killable_setup() {
+    local out="$FALDUNE_RUN_DIR/killable-setup.exe"
+    [ -f "$out" ] || makensis -V1 -NOCD -DKILL_TEST_STEPS "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" \
+        "-DSAVER_FILE=$FALDUNE_SCR" "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$out" \
+        "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" >&2 || return 1
+    echo "$out"
+}
+setup_steps=(leftovers_removed uninstaller_written saver_written uninstaller_placed entry_written saver_placed
+             old_files_deleted pending_cancelled selected)
+uninstall_steps=(leftovers_removed aside saver_removed deselected entry_removed)
+
+# Runs the command line (through a batch file, as the registered one runs) until
+# it stops after STEP, then ends it as Task Manager does: at once, no clean-up.
+kill_at() {  # STEP COMMAND-LINE
+    local stopped runner
+    stopped=$(drive_c stopped.txt)
+    rm -f "$stopped"
+    printf '@echo off\r\n%s\r\n' "$2" >"$(drive_c killable.bat)"
+    FALDUNE_STOP_AT=$1 FALDUNE_STOP_FILE='C:\stopped.txt' FALDUNE_STEP_LOG='C:\steps.log' \
+        wine_start cmd /c 'C:\killable.bat'
+    runner=$WINE_PID
+    if ! wait_until 60 eval '[ -s "$stopped" ]'; then
+        fail "it never reached step $1"
+        wine_wait "$runner" 1
+        return 1
+    fi
+    read -r _ pid <"$stopped"
+    wine taskkill /f /pid "$pid" >/dev/null 2>&1 || fail "could not end it at $1"
+    wine_wait "$runner" 30 >/dev/null
+}
+# What Add/Remove Programs sees: no entry, or one whose uninstaller is there.
+entry_usable() {
+    local command program
+    key_exists "$uninstall_key" || return 0
+    command=$(reg32_query "$uninstall_key" QuietUninstallString) || return 1
+    program=${command#\"} program=${program%%\"*}
+    test -f "$(drive_c "$(tr '\\' / <<<"${program:3}")")"
+}
+# What an earlier run left beside the files that no restart will delete.
+leftovers_anywhere() {
+    local pending file
+    pending=$(pending_list)
+    { leftovers; (cd "$(drive_c "Program Files/Faldune")" 2>/dev/null && ls -d uninstall.exe?* 2>/dev/null); } |
+        while read -r file; do
+            grep -qiF "\\$file|" <<<"$pending|" || echo "$file"
+        done
+}
+repaired_by_setup() {  # WHAT
+    expect_true "$1: Add/Remove can start the entry's uninstaller, if there is an entry" entry_usable
+    local rc
+    rc=$(exit_code_of "$setup" /S)
+    expect_true "$1: the next setup's exit code ($rc) is 0 or 3010" test "$rc" = 0 -o "$rc" = 3010
+    this_build_installed "$1, then the next setup"
+    expect_true "$1, then the next setup: its uninstaller is there" test -f "$(uninstaller_file)"
+    expect_eq "$1, then the next setup: nothing left beside them" "" "$(leftovers_anywhere | paste -sd' ')"
+}
+repaired_by_uninstaller() {  # WHAT
+    expect_true "$1: Add/Remove can start the entry's uninstaller, if there is an entry" entry_usable
+    if key_exists "$uninstall_key"; then
+        expect_eq "$1: the uninstall again: exit code" 0 "$(registered_uninstall)"
+    fi
+    expect_true "$1, then the uninstaller: nothing of Faldune is left" wait_until 30 uninstalled
+    expect_true "$1, then the uninstaller: nor its folder" wait_until 10 eval '! test -e "$(drive_c "Program Files/Faldune")"'
+    expect_eq "$1, then the uninstaller: nothing left beside them" "" "$(leftovers_anywhere | paste -sd' ')"
+    expect_false "$1, then the uninstaller: SCRNSAVE.EXE names no Faldune" reg_query "$desktop" SCRNSAVE.EXE
+}
+killable_command() { printf '"%s" /S' "$(winepath -w "$1" 2>/dev/null)"; }
+
+kill_setup_rows() {  # over: none | older; STEP...
+    local killable over=$1 step older
+    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
+    [ "$over" = none ] || older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
+    for step in "${@:2}"; do
+        [ "$over" = none ] || install "$older" || fail "the older setup failed"
+        kill_at "$step" "$(killable_command "$killable")" || continue
+        repaired_by_setup "a setup over $over killed after $step"
+        expect_eq "and its uninstall: exit code" 0 "$(registered_uninstall)"
+        wait_until 30 uninstalled
+    done
+}
+row_kill_setup_fresh_a() { kill_setup_rows none "${setup_steps[@]:0:5}"; }
+row_kill_setup_fresh_b() { kill_setup_rows none "${setup_steps[@]:5}"; }
+row_kill_setup_upgrade_a() { kill_setup_rows older "${setup_steps[@]:0:5}"; }
+row_kill_setup_upgrade_b() { kill_setup_rows older "${setup_steps[@]:5}"; }
+
+row_kill_uninstall() {
+    local killable step
+    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
+    for step in "${uninstall_steps[@]}"; do
+        install "$killable" || fail "the setup failed"
+        kill_at "$step" "$(reg32_query "$uninstall_key" QuietUninstallString)" || continue
+        repaired_by_uninstaller "an uninstall killed after $step"
+    done
+}
+
+# Over a running older saver the old file must move aside before the new one
+# takes its name: killed in between, nothing is at faldune.scr, and the next
+# setup puts it there. The width of that moment is measured.
+row_kill_setup_running() {
+    local killable older
+    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
+    older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
+    install "$older" || fail "the older setup failed"
+    start_saver preview || return
+    rm -f "$(drive_c steps.log)"
+    kill_at aside "$(killable_command "$killable")" || return
+    expect_false "killed with the running saver moved aside: no faldune.scr" test -e "$(saver_file)"
+    repaired_by_setup "a setup over a running saver killed after moving it aside"
+    # The setup again over a saver that runs, not killed: how long no file has the name.
+    harness_end_spawned KILL
+    start_saver preview || return
+    rm -f "$(drive_c steps.log)"
+    FALDUNE_STEP_LOG='C:\steps.log' install "$killable"
+    expect_true "the setup moved the running saver aside again" grep -q '^aside ' "$(drive_c steps.log)"
+    awk '$1 == "aside" { a = $2; f = $3 } $1 == "saver_placed" && a { printf "%.2f ms\n", ($2 - a) * 1000 / f; exit }' \
+        "$(drive_c steps.log)" | sed 's/^/without faldune.scr for /'
+}
+
 # Each row in its own prefix and wineserver, on the shared display; a row that
 # sends keys or runs the saver has a display of its own, so that its keys reach
 # no other row's windows and no other row's window takes the focus from its
 # saver (a full-screen saver closes at any key and whenever it loses the focus).
 rows_with_input=(fresh downgrade_gui locked_setup_gui upgrade_preview upgrade_running uninstall_running reinstall
-                 pending_not_a_list)
+                 pending_not_a_list bad_folders)
 run_row() {
     local row=$1
     _wine_env_owner=0   # the display and the outer prefix belong to the parent
@@ -536,9 +737,11 @@ run_row() {
 }
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
-      downgrade_silent downgrade_flag downgrade_gui scrnsave_blank scrnsave_upper locked_setup locked_setup_gui
-      locked_uninstall two_setups pending_saver pending_uninstaller pending_odd pending_spellings
-      pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile)
+      downgrade_silent downgrade_flag downgrade_gui scrnsave_spellings_a scrnsave_spellings_b other_users
+      bad_folders locked_setup locked_setup_gui locked_uninstall two_setups pending_saver pending_uninstaller
+      pending_odd pending_spellings pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile
+      kill_setup_fresh_a kill_setup_fresh_b kill_setup_upgrade_a kill_setup_upgrade_b kill_setup_running
+      kill_uninstall)
 [ $# -eq 0 ] || rows=("$@")  # the rows named on the command line, if any
 run_rows run_row "${rows[@]}"
 e2e_finish

@@ -197,21 +197,35 @@ Var SaverPath
     FunctionEnd
 
     ; Pops a step's name. A test build stops here for good when FALDUNE_STOP_AT
-    ; names it, after writing the name to the file FALDUNE_STOP_FILE names.
+    ; names it, after writing the name and its process id to the file FALDUNE_STOP_FILE
+    ; names.
     Function ${PREFIX}Step
         Exch $R0
         !ifdef KILL_TEST_STEPS
             Push $R1
+            Push $R2
+            ReadEnvStr $R1 FALDUNE_STEP_LOG  ; "STEP TICKS TICKS-PER-SECOND" a line, to time the steps
+            ${If} $R1 != ""
+                System::Call 'kernel32::QueryPerformanceCounter(*l .R2)'
+                FileOpen $R1 $R1 a
+                FileSeek $R1 0 END
+                FileWrite $R1 "$R0 $R2 "
+                System::Call 'kernel32::QueryPerformanceFrequency(*l .R2)'
+                FileWrite $R1 "$R2$\r$\n"
+                FileClose $R1
+            ${EndIf}
             ReadEnvStr $R1 FALDUNE_STOP_AT
             ${If} $R1 == $R0
                 ReadEnvStr $R1 FALDUNE_STOP_FILE
                 FileOpen $R1 $R1 w
-                FileWrite $R1 $R0
+                System::Call 'kernel32::GetCurrentProcessId() i .R2'
+                FileWrite $R1 "$R0 $R2"
                 FileClose $R1
                 ${Do}
                     Sleep 1000
                 ${Loop}
             ${EndIf}
+            Pop $R2
             Pop $R1
         !endif
         Pop $R0
@@ -228,39 +242,51 @@ Var SaverPath
 ; The files the setup puts in place, as pending_operations.nsh takes them.
 !define INSTALLED_FILES "$SYSDIR\${SAVER_NAME}|$SaverPath|$INSTDIR\${UNINSTALLER_NAME}"
 
-; Ends the setup (1603, nothing changed) unless $INSTDIR is a folder it can use:
-; a full path on a drive that exists, no file on the way, and short enough that
-; Windows can start the uninstaller from it.
+; Ends the setup (1603, nothing changed) unless the folder that /D= asks for is
+; one it can use: a full path on a drive that exists, no file on the way, and
+; short enough that Windows can start the uninstaller from it. (NSIS itself
+; would quietly install to the default folder instead: the command line as
+; given is read here.)
 Function CheckInstallFolder
+    System::Call 'kernel32::GetCommandLine() t .r0'
+    StrLen $1 $0
+    ${Do}
+        IntOp $1 $1 - 1
+        ${IfThen} $1 < 0 ${|} Return ${|}  ; no /D=: the default folder
+        StrCpy $2 $0 4 $1
+        ${IfThen} $2 == " /D=" ${|} ${Break} ${|}
+    ${Loop}
+    IntOp $1 $1 + 4
+    StrCpy $9 $0 "" $1  ; as given: $INSTDIR holds what NSIS made of it
     StrCpy $0 ""
-    StrCpy $1 $INSTDIR 2
-    StrCpy $2 $INSTDIR 1 1
-    StrCpy $3 $INSTDIR 1 2
+    StrCpy $1 $9 2
+    StrCpy $2 $9 1 1
+    StrCpy $3 $9 1 2
     ${If} $1 == "\\"
         ; a network share: the checks below find out whether it is there
     ${ElseIf} $2 != ":"
     ${OrIf} $3 != "\"
-        StrCpy $0 '"$INSTDIR" is not a full path with a drive, such as "$PROGRAMFILES\${PRODUCT}".'
+        StrCpy $0 '"$9" is not a full path with a drive, such as "$PROGRAMFILES\${PRODUCT}".'
     ${Else}
-        StrCpy $1 $INSTDIR 3
+        StrCpy $1 $9 3
         System::Call 'kernel32::GetDriveType(t r1) i .r2'
         ${If} $2 <= 1  ; DRIVE_UNKNOWN, DRIVE_NO_ROOT_DIR
-            StrCpy $0 'There is no drive $1 for "$INSTDIR".'
+            StrCpy $0 'There is no drive $1 for "$9".'
         ${EndIf}
     ${EndIf}
     ${If} $0 == ""
-        StrLen $1 $INSTDIR
+        StrLen $1 $9
         StrLen $2 "${LONGEST_ASIDE}"
         IntOp $2 ${MAX_PATH_CHARS} - $2
         ${If} $1 > $2
-            StrCpy $0 '"$INSTDIR" is $1 characters long; the folder may have at most $2.'
+            StrCpy $0 '"$9" is $1 characters long; the folder may have at most $2.'
         ${EndIf}
     ${EndIf}
     ${If} $0 == ""
         ; A character that no name may hold, past the drive.
         StrCpy $1 2
         ${Do}
-            StrCpy $2 $INSTDIR 1 $1
+            StrCpy $2 $9 1 $1
             ${IfThen} $2 == "" ${|} ${Break} ${|}
             ${If} $2 == "<"
             ${OrIf} $2 == ">"
@@ -270,7 +296,7 @@ Function CheckInstallFolder
             ${OrIf} $2 == "?"
             ${OrIf} $2 == "*"
             ${OrIf} $2 == "/"
-                StrCpy $0 '"$INSTDIR" cannot be a folder: no name may hold "$2".'
+                StrCpy $0 '"$9" cannot be a folder: no name may hold "$2".'
                 ${Break}
             ${EndIf}
             IntOp $1 $1 + 1
@@ -278,13 +304,13 @@ Function CheckInstallFolder
     ${EndIf}
     ${If} $0 == ""
         ; The folder, or the nearest one above it that exists, must be a folder.
-        StrCpy $1 $INSTDIR
+        StrCpy $1 $9
         ${Do}
             System::Call 'kernel32::GetFileAttributes(t r1) i .r2'
             ${If} $2 <> -1
                 IntOp $2 $2 & 16  ; FILE_ATTRIBUTE_DIRECTORY
                 ${If} $2 = 0
-                    StrCpy $0 '"$1" is a file, so "$INSTDIR" cannot be a folder.'
+                    StrCpy $0 '"$1" is a file, so "$9" cannot be a folder.'
                 ${EndIf}
                 ${Break}
             ${EndIf}

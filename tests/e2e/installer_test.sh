@@ -588,6 +588,47 @@ row_two_setups() {
     expect_eq "nothing left beside it" "" "$(leftovers)"
 }
 
+# A setup with a window while another runs: it says at once that it waits,
+# with a Cancel; Cancel ends it (1602) with nothing changed; left waiting, it
+# goes on once the other one has ended.
+waiting_line() { windows_list | grep 'visible=1 .*class="Static" title="Faldune '"$version"' Setup"' | head -1; }
+waiting_shown() { [ -n "$(waiting_line)" ]; }
+cancel_waiting() {
+    local window left top
+    window=$(waiting_line | sed -n 's/^hwnd=\([0-9]*\).*/\1/p')
+    read -r left top < <(wine "$FALDUNE_E2E_BIN/list_windows.exe" "$window" | tr -d '\r' |
+        grep 'class="Button" title="Cancel"' | sed -n 's/.* rect=\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),.*/\1 \2/p')
+    [ -n "$left" ] || return 1
+    mouse_move $((left + 20)) $((top + 10))
+    mouse_click 1
+    ! waiting_shown
+}
+row_two_setups_window() {
+    local killable first second
+    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
+    rm -f "$(drive_c stopped.txt)"
+    FALDUNE_STOP_AT=saver_written FALDUNE_STOP_FILE='C:\stopped.txt' wine_start "$killable" /S
+    first=$WINE_PID
+    wait_until 60 eval '[ -s "$(drive_c stopped.txt)" ]' || { fail "the first setup did not start"; return; }
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
+    second=$WINE_PID
+    expect_true "a second setup with a window says at once that it waits" wait_until 10 waiting_shown
+    expect_true "its window says why" eval 'wine "$FALDUNE_E2E_BIN/list_windows.exe" "$(waiting_line | sed -n "s/^hwnd=\([0-9]*\).*/\1/p")" | grep -q "Another Faldune setup or uninstaller is running"'
+    expect_true "its Cancel answers a click" wait_until 30 cancel_waiting
+    wine_wait "$second" 30
+    expect_eq "cancelled: exit code 1602" 1602 "$(wine_log "$second" | tr -d '\r' | sed -n 's/^exit=//p')"
+    expect_true "the first one still runs" wine_alive "$first"
+    # Left waiting, it goes on once the first has ended (here killed).
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup" /S
+    second=$WINE_PID
+    read -r _ pid <"$(drive_c stopped.txt)"
+    wine taskkill /f /pid "$pid" >/dev/null 2>&1
+    wine_wait "$second" 60
+    expect_eq "then a silent setup waiting for it goes on: exit code 0" 0 "$(wine_log "$second" | tr -d '\r' | sed -n 's/^exit=//p')"
+    check_installed
+    expect_eq "nothing left beside it" "" "$(leftovers_anywhere | paste -sd' ')"
+}
+
 # ---- Killed at each step that changes the system.
 
 # A build of this setup that stops for good after the step FALDUNE_STOP_AT
@@ -715,7 +756,7 @@ row_kill_setup_running() {
 # no other row's windows and no other row's window takes the focus from its
 # saver (a full-screen saver closes at any key and whenever it loses the focus).
 rows_with_input=(fresh downgrade_gui locked_setup_gui upgrade_preview upgrade_running uninstall_running reinstall
-                 pending_not_a_list bad_folders)
+                 pending_not_a_list bad_folders two_setups_window)
 run_row() {
     local row=$1
     _wine_env_owner=0   # the display and the outer prefix belong to the parent
@@ -738,7 +779,7 @@ run_row() {
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
       downgrade_silent downgrade_flag downgrade_gui scrnsave_spellings_a scrnsave_spellings_b other_users
-      bad_folders locked_setup locked_setup_gui locked_uninstall two_setups pending_saver pending_uninstaller
+      bad_folders locked_setup locked_setup_gui locked_uninstall two_setups two_setups_window pending_saver pending_uninstaller
       pending_odd pending_spellings pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile
       kill_setup_fresh_a kill_setup_fresh_b kill_setup_upgrade_a kill_setup_upgrade_b kill_setup_running
       kill_uninstall)

@@ -121,18 +121,95 @@ Var SaverPath
 ; For the setup and the uninstaller alike (NSIS wants an "un." copy of each
 ; function the uninstaller calls).
 !macro SHARED_FUNCTIONS PREFIX
-    ; Waits until no other Faldune setup or uninstaller runs; ends this one
-    ; with 1618 if one still does after two minutes. The mutex is this
-    ; process's until it exits.
+    ; Waits until no other Faldune setup or uninstaller runs. Silently, ends
+    ; this one with 1618 if one still does after two minutes; with a window,
+    ; says at once that it waits, with a Cancel that ends it with 1602. The
+    ; mutex is this process's until it exits.
     Function ${PREFIX}WaitForOurTurn
-        System::Call 'kernel32::CreateMutex(i 0, i 0, t "${RUNNING_MUTEX}") i .r0'
-        System::Call 'kernel32::WaitForSingleObject(i r0, i ${RUNNING_WAIT_MS}) i .r1'
+        System::Call 'kernel32::CreateMutex(p 0, i 0, t "${RUNNING_MUTEX}") p .r0'
+        System::Call 'kernel32::WaitForSingleObject(p r0, i 0) i .r1'
         ${If} $1 <> 0      ; WAIT_OBJECT_0
         ${AndIf} $1 <> 128 ; WAIT_ABANDONED: the other one ended without letting go
+            ${If} ${Silent}
+                System::Call 'kernel32::WaitForSingleObject(p r0, i ${RUNNING_WAIT_MS}) i .r1'
+            ${Else}
+                Call ${PREFIX}WaitInAWindow
+            ${EndIf}
+        ${EndIf}
+        ${If} $1 = -2
+            SetErrorLevel ${EXIT_DECLINED}
+            Quit
+        ${ElseIf} $1 <> 0
+        ${AndIf} $1 <> 128
             MessageBox MB_OK|MB_ICONSTOP "Another ${PRODUCT} setup or uninstaller is running. Try again once it has finished." /SD IDOK
             SetErrorLevel ${EXIT_ANOTHER_RUNNING}
             Quit
         ${EndIf}
+    FunctionEnd
+
+    ; Waits for the mutex in $0 with a small window that says so, and a Cancel
+    ; (a click, or Return, Escape or Space on it, or closing the window). Sets
+    ; $1 to the wait's result, or to -2 when cancelled.
+    Function ${PREFIX}WaitInAWindow
+        Push $2
+        Push $3
+        Push $4
+        Push $5
+        Push $6
+        Push $7
+        Push $8
+        Push $9
+        System::Call 'user32::GetSystemMetrics(i 0) i .r4'
+        System::Call 'user32::GetSystemMetrics(i 1) i .r5'
+        IntOp $4 $4 / 2
+        IntOp $4 $4 - 190
+        IntOp $5 $5 / 2
+        IntOp $5 $5 - 70
+        ; WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE; its children WS_CHILD | WS_VISIBLE (and WS_TABSTOP)
+        System::Call 'user32::CreateWindowEx(i 0, t "STATIC", t "$(^Name) Setup", i 0x90C80000, i r4, i r5, i 380, i 140, p 0, p 0, p 0, p 0) p .r2'
+        System::Call 'user32::CreateWindowEx(i 0, t "STATIC", t "Another ${PRODUCT} setup or uninstaller is running. This one goes on as soon as it has finished.", i 0x50000000, i 16, i 14, i 340, i 40, p r2, p 0, p 0, p 0) p .r3'
+        System::Call 'user32::CreateWindowEx(i 0, t "BUTTON", t "Cancel", i 0x50010001, i 276, i 66, i 80, i 26, p r2, p 2, p 0, p 0) p .r4'
+        System::Call 'gdi32::GetStockObject(i 17) p .r5'  ; DEFAULT_GUI_FONT
+        SendMessage $3 0x30 $5 0  ; WM_SETFONT
+        SendMessage $4 0x30 $5 0
+        System::Call 'user32::SetForegroundWindow(p r2)'
+        System::Call 'user32::SetFocus(p r4)'
+        System::Alloc 28  ; MSG
+        Pop $5
+        ${Do}
+            System::Call 'user32::MsgWaitForMultipleObjects(i 1, *p r0, i 0, i -1, i 0x4FF) i .r1'  ; QS_ALLINPUT
+            ${IfThen} $1 <> 1 ${|} ${Break} ${|}  ; the mutex (or a failure), not a message
+            ${Do}
+                System::Call 'user32::PeekMessage(p r5, p 0, i 0, i 0, i 1) i .r6'  ; PM_REMOVE
+                ${IfThen} $6 = 0 ${|} ${Break} ${|}
+                System::Call '*$5(p .r7, i .r8, i .r9)'
+                ${If} $8 = 0x202  ; WM_LBUTTONUP
+                ${AndIf} $7 = $4
+                    StrCpy $1 -2
+                ${ElseIf} $8 = 0x100  ; WM_KEYDOWN: Return, Escape, Space
+                    ${If} $9 = 13
+                    ${OrIf} $9 = 27
+                    ${OrIf} $9 = 32
+                        StrCpy $1 -2
+                    ${EndIf}
+                ${EndIf}
+                System::Call 'user32::TranslateMessage(p r5)'
+                System::Call 'user32::DispatchMessage(p r5)'
+            ${Loop}
+            System::Call 'user32::IsWindow(p r2) i .r6'
+            ${IfThen} $6 = 0 ${|} StrCpy $1 -2 ${|}
+            ${IfThen} $1 = -2 ${|} ${Break} ${|}
+        ${Loop}
+        System::Free $5
+        System::Call 'user32::DestroyWindow(p r2)'
+        Pop $9
+        Pop $8
+        Pop $7
+        Pop $6
+        Pop $5
+        Pop $4
+        Pop $3
+        Pop $2
     FunctionEnd
 
     ; Pops a path; pushes the first of PATH.old1, PATH.old2, ... that is free: a

@@ -588,6 +588,44 @@ row_two_setups() {
     expect_eq "nothing left beside it" "" "$(leftovers)"
 }
 
+# What earlier runs left beside the files (a crash, a restart that never came):
+# every setup and every uninstall removes it, or, while a program holds it,
+# leaves it for the restart (3010).
+strays() {  # put the copies an earlier run may leave
+    local file
+    for file in windows/system32/faldune.scr.new windows/system32/faldune.scr.old1 windows/system32/faldune.scr.old7 \
+                "Program Files/Faldune/uninstall.exe.new" "Program Files/Faldune/uninstall.exe.old2"; do
+        mkdir -p "$(dirname "$(drive_c "$file")")"
+        echo stray >"$(drive_c "$file")"
+    done
+}
+row_leftovers() {
+    strays
+    expect_eq "a setup over copies an earlier run left: exit code" 0 "$(exit_code_of "$setup" /S)"
+    check_installed
+    expect_eq "the setup removed them" "" "$(leftovers_anywhere | paste -sd' ')"
+    strays
+    expect_eq "an uninstall over them: exit code" 0 "$(registered_uninstall)"
+    expect_true "the uninstall removed them, and the folder" wait_until 30 eval \
+        'uninstalled && [ -z "$(leftovers)" ] && ! test -e "$(drive_c "Program Files/Faldune")"'
+    strays
+    wine_start "$FALDUNE_E2E_BIN/hold_file.exe" 'C:\windows\system32\faldune.scr.old7'
+    wait_until 20 eval 'wine_log "$WINE_PID" | grep -q "^held"' || { fail "could not hold faldune.scr.old7"; return; }
+    expect_eq "a setup over them, one held open: exit code 3010" 3010 "$(exit_code_of "$setup" /S)"
+    expect_eq "the held one waits for the restart; the others are gone" "faldune.scr.old7" "$(leftovers)"
+    expect_eq "and its deletion is queued" "" "$(leftovers_anywhere | paste -sd' ')"
+}
+
+# The uninstaller started by hand without _?= hands over to a copy in %TEMP%
+# and returns at once, as NSIS uninstallers do; that copy finishes the work.
+row_uninstall_by_hand() {
+    install "$setup" || fail "the setup failed"
+    wine_run 60 "$(uninstaller_file)" /S || fail "the uninstaller did not start"
+    expect_true "the copy removes the saver, its entry and the uninstaller" wait_until 30 uninstalled
+    expect_true "and its folder" wait_until 10 eval '! test -d "$(drive_c "Program Files/Faldune")"'
+    expect_false "SCRNSAVE.EXE no longer names the removed saver" reg_query "$desktop" SCRNSAVE.EXE
+}
+
 # A setup with a window while another runs: it says at once that it waits,
 # with a Cancel; Cancel ends it (1602) with nothing changed; left waiting, it
 # goes on once the other one has ended.
@@ -747,8 +785,8 @@ row_kill_setup_running() {
     rm -f "$(drive_c steps.log)"
     FALDUNE_STEP_LOG='C:\steps.log' install "$killable"
     expect_true "the setup moved the running saver aside again" grep -q '^aside ' "$(drive_c steps.log)"
-    awk '$1 == "aside" { a = $2; f = $3 } $1 == "saver_placed" && a { printf "%.2f ms\n", ($2 - a) * 1000 / f; exit }' \
-        "$(drive_c steps.log)" | sed 's/^/without faldune.scr for /'
+    # "without_file TICKS" then "STEP NOW TICKS-PER-SECOND": the two renames' span in the release's code.
+    awk '$1 == "without_file" { printf "without faldune.scr for %.3f ms\n", $2 * 1000 / $4; exit }' "$(drive_c steps.log)"
 }
 
 # Each row in its own prefix and wineserver, on the shared display; a row that
@@ -779,7 +817,7 @@ run_row() {
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
       downgrade_silent downgrade_flag downgrade_gui scrnsave_spellings_a scrnsave_spellings_b other_users
-      bad_folders locked_setup locked_setup_gui locked_uninstall two_setups two_setups_window pending_saver pending_uninstaller
+      bad_folders leftovers uninstall_by_hand locked_setup locked_setup_gui locked_uninstall two_setups two_setups_window pending_saver pending_uninstaller
       pending_odd pending_spellings pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile
       kill_setup_fresh_a kill_setup_fresh_b kill_setup_upgrade_a kill_setup_upgrade_b kill_setup_running
       kill_uninstall)

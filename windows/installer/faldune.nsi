@@ -488,6 +488,8 @@ FunctionEnd
 Function PutInPlace
     Exch $R0
     Push $R1
+    Push $R2
+    Push $R3
     System::Call 'kernel32::MoveFileEx(t "$R0.new", t R0, i 9) i .R1'  ; REPLACE_EXISTING | WRITE_THROUGH
     ${If} $R1 <> 0
         StrCpy $R0 ""
@@ -498,6 +500,9 @@ Function PutInPlace
         Push "$R0"
         Call AsideName
         Pop $R1
+        !ifdef KILL_TEST_STEPS
+            System::Call 'kernel32::QueryPerformanceCounter(*l .R2)'
+        !endif
         ClearErrors
         Rename "$R0" "$R1"
         ${If} ${Errors}
@@ -511,10 +516,20 @@ Function PutInPlace
                 Rename "$R1" "$R0"
                 StrCpy $R0 "!"
             ${Else}
+                !ifdef KILL_TEST_STEPS
+                    ; How long no file had the name, in the step log.
+                    System::Call 'kernel32::QueryPerformanceCounter(*l .R3)'
+                    System::Int64Op $R3 - $R2
+                    Pop $R3
+                    Push "without_file $R3"
+                    Call Step
+                !endif
                 StrCpy $R0 $R1
             ${EndIf}
         ${EndIf}
     ${EndIf}
+    Pop $R3
+    Pop $R2
     Pop $R1
     Exch $R0
 FunctionEnd

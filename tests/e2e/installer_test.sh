@@ -20,12 +20,31 @@
 #   downgrade_silent / downgrade_flag / downgrade_gui  this setup over a newer
 #              release: silently it changes nothing (1638) unless /ALLOWDOWNGRADE;
 #              with a window it asks, and No changes nothing (1602)
-#   scrnsave_blank / scrnsave_upper  SCRNSAVE.EXE names the saver with a trailing
-#              blank, or in capitals: the uninstaller still knows it
+#   scrnsave_spellings  SCRNSAVE.EXE names the saver in any spelling Windows would
+#              start it from (blanks, capitals, no folder, %SystemRoot%, .., /, \\?\,
+#              quotes): the uninstaller still knows it
+#   other_users  the default user's SCRNSAVE.EXE names it: cleared; another saver stays
+#   bad_folders  /D= naming a file, a folder under one, a missing drive, a relative path,
+#              a name no folder may have, or too long: 1603, nothing changed, a box
+#              with a window; the longest that works, works
+#   leftovers  copies an earlier run left (*.new, *.oldN): every setup and uninstall
+#              removes them, or queues them for the restart while held (3010)
+#   uninstall_by_hand  the uninstaller run without _?= still removes everything
 #   locked_setup / locked_setup_gui / locked_uninstall  a program holds faldune.scr
 #              open with no sharing: the setup and the uninstaller fail (1603, with a
 #              message box when not silent) and change nothing
 #   two_setups two silent setups at once: one waits for the other
+#   two_setups_window  a second setup with a window says at once that it waits, with
+#              a Cancel (1602); a silent one goes on once the first has ended
+# and every uninstall in these rows runs the entry's registered command as
+# Add/Remove does, waiting for that one process and reading its whole exit code;
+# and a test build killed after each step that changes the system (as a crash,
+# a power cut or Task Manager would end it), where the entry must always name an
+# uninstaller that is there and the next setup (or uninstaller) must leave a
+# complete install (or none), with nothing beside it:
+#   kill_setup_fresh / kill_setup_over / kill_uninstall  after every step
+#   kill_setup_running  over a running saver, between moving it aside and the new
+#              file taking its name (a moment no rename can close: its width is printed)
 # and what a restart has pending (PendingFileRenameOperations) when the setup runs,
 # where only the operations on its own files may go, and every other one must be
 # carried out at the restart as it was queued:
@@ -326,15 +345,13 @@ row_downgrade_gui() {
 # from: the uninstaller knows each for Faldune's, clears it and turns the saver
 # off. TYPE|VALUE. (Its path has no short form of its own here: every part of
 # it is 8.3 already; pending_spellings has the uninstaller's.)
-scrnsave_spellings_a=(
+scrnsave_spellings=(
     'REG_SZ|C:\windows\system32\faldune.scr '
     'REG_SZ|C:\WINDOWS\SYSTEM32\FALDUNE.SCR'
     'REG_SZ|faldune.scr'
     'REG_SZ|%SystemRoot%\System32\faldune.scr'
     'REG_EXPAND_SZ|%SystemRoot%\System32\faldune.scr'
     'REG_SZ|C:\windows\system32\..\system32\faldune.scr'
-)
-scrnsave_spellings_b=(
     'REG_SZ|C:/windows/system32/faldune.scr'
     'REG_SZ|\\?\C:\windows\system32\faldune.scr'
     'REG_SZ|C:\windows\\system32\.\faldune.scr. '
@@ -353,8 +370,7 @@ uninstall_knows() {  # TYPE|VALUE...
         wait_until 30 uninstalled
     done
 }
-row_scrnsave_spellings_a() { uninstall_knows "${scrnsave_spellings_a[@]}"; }
-row_scrnsave_spellings_b() { uninstall_knows "${scrnsave_spellings_b[@]}"; }
+row_scrnsave_spellings() { uninstall_knows "${scrnsave_spellings[@]}"; }
 
 # Every loaded user's selection of Faldune goes (here the default user's, as a
 # deployment run as another account leaves it); another saver stays.
@@ -642,8 +658,7 @@ cancel_waiting() {
     ! waiting_shown
 }
 row_two_setups_window() {
-    local killable first second
-    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
+    local killable=$FALDUNE_KILLABLE_SETUP first second
     rm -f "$(drive_c stopped.txt)"
     FALDUNE_STOP_AT=saver_written FALDUNE_STOP_FILE='C:\stopped.txt' wine_start "$killable" /S
     first=$WINE_PID
@@ -669,15 +684,6 @@ row_two_setups_window() {
 
 # ---- Killed at each step that changes the system.
 
-# A build of this setup that stops for good after the step FALDUNE_STOP_AT
-# names; its uninstaller does the same.
-killable_setup() {
-    local out="$FALDUNE_RUN_DIR/killable-setup.exe"
-    [ -f "$out" ] || makensis -V1 -NOCD -DKILL_TEST_STEPS "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" \
-        "-DSAVER_FILE=$FALDUNE_SCR" "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$out" \
-        "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" >&2 || return 1
-    echo "$out"
-}
 setup_steps=(leftovers_removed uninstaller_written saver_written uninstaller_placed entry_written saver_placed
              old_files_deleted pending_cancelled selected)
 uninstall_steps=(leftovers_removed aside saver_removed deselected entry_removed)
@@ -739,26 +745,39 @@ repaired_by_uninstaller() {  # WHAT
 }
 killable_command() { printf '"%s" /S' "$(winepath -w "$1" 2>/dev/null)"; }
 
-kill_setup_rows() {  # over: none | older; STEP...
-    local killable over=$1 step older
-    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
-    [ "$over" = none ] || older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
-    for step in "${@:2}"; do
-        [ "$over" = none ] || install "$older" || fail "the older setup failed"
+# A fresh install killed after each step: the next setup repairs it (and its
+# uninstall then removes everything), or, once there is an entry, the entry's
+# uninstaller does.
+kill_fresh_setup() {  # STEP...
+    local killable=$FALDUNE_KILLABLE_SETUP step
+    for step in "$@"; do
         kill_at "$step" "$(killable_command "$killable")" || continue
-        repaired_by_setup "a setup over $over killed after $step"
-        expect_eq "and its uninstall: exit code" 0 "$(registered_uninstall)"
-        wait_until 30 uninstalled
+        if key_exists "$uninstall_key"; then
+            repaired_by_uninstaller "a fresh setup killed after $step"
+        else
+            repaired_by_setup "a fresh setup killed after $step"
+            expect_eq "and its uninstall: exit code" 0 "$(registered_uninstall)"
+            wait_until 30 uninstalled
+        fi
     done
 }
-row_kill_setup_fresh_a() { kill_setup_rows none "${setup_steps[@]:0:5}"; }
-row_kill_setup_fresh_b() { kill_setup_rows none "${setup_steps[@]:5}"; }
-row_kill_setup_upgrade_a() { kill_setup_rows older "${setup_steps[@]:0:5}"; }
-row_kill_setup_upgrade_b() { kill_setup_rows older "${setup_steps[@]:5}"; }
+row_kill_setup_fresh() { kill_fresh_setup "${setup_steps[@]}"; }
+
+# Over an install (an older release first, then the one the last repair left)
+# killed after each step: the next setup repairs it.
+kill_setup_over() {  # STEP...
+    local killable=$FALDUNE_KILLABLE_SETUP step older
+    older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
+    install "$older" || fail "the older setup failed"
+    for step in "$@"; do
+        kill_at "$step" "$(killable_command "$killable")" || continue
+        repaired_by_setup "a setup over an install killed after $step"
+    done
+}
+row_kill_setup_over() { kill_setup_over "${setup_steps[@]}"; }
 
 row_kill_uninstall() {
-    local killable step
-    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
+    local killable=$FALDUNE_KILLABLE_SETUP step
     for step in "${uninstall_steps[@]}"; do
         install "$killable" || fail "the setup failed"
         kill_at "$step" "$(reg32_query "$uninstall_key" QuietUninstallString)" || continue
@@ -770,8 +789,7 @@ row_kill_uninstall() {
 # takes its name: killed in between, nothing is at faldune.scr, and the next
 # setup puts it there. The width of that moment is measured.
 row_kill_setup_running() {
-    local killable older
-    killable=$(killable_setup) || { fail "could not build the killable setup"; return; }
+    local killable=$FALDUNE_KILLABLE_SETUP older
     older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
     install "$older" || fail "the older setup failed"
     start_saver preview || return
@@ -816,11 +834,18 @@ run_row() {
 }
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
-      downgrade_silent downgrade_flag downgrade_gui scrnsave_spellings_a scrnsave_spellings_b other_users
+      downgrade_silent downgrade_flag downgrade_gui scrnsave_spellings other_users
       bad_folders leftovers uninstall_by_hand locked_setup locked_setup_gui locked_uninstall two_setups two_setups_window pending_saver pending_uninstaller
       pending_odd pending_spellings pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile
-      kill_setup_fresh_a kill_setup_fresh_b kill_setup_upgrade_a kill_setup_upgrade_b kill_setup_running
+      kill_setup_fresh kill_setup_over kill_setup_running
       kill_uninstall)
 [ $# -eq 0 ] || rows=("$@")  # the rows named on the command line, if any
+# A build of this setup that stops for good after the step FALDUNE_STOP_AT
+# names (its uninstaller does the same), for the rows that kill it there.
+FALDUNE_KILLABLE_SETUP="$FALDUNE_RUN_DIR/killable-setup.exe"
+makensis -V1 -NOCD -DKILL_TEST_STEPS "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" \
+    "-DSAVER_FILE=$FALDUNE_SCR" "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" \
+    "-DOUT_FILE=$FALDUNE_KILLABLE_SETUP" "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" ||
+    fail "could not build the killable setup"
 run_rows run_row "${rows[@]}"
 e2e_finish

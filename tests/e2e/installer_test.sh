@@ -30,6 +30,7 @@
 #   leftovers  copies an earlier run left (*.new, *.oldN): every setup and uninstall
 #              removes them, or queues them for the restart while held (3010)
 #   uninstall_by_hand  the uninstaller run without _?= still removes everything
+#   uninstall_gui  the registered UninstallString with its window, answered page by page
 #   locked_setup / locked_setup_gui / locked_uninstall  a program holds faldune.scr
 #              open with no sharing: the setup and the uninstaller fail (1603, with a
 #              message box when not silent) and change nothing
@@ -642,6 +643,36 @@ row_uninstall_by_hand() {
     expect_false "SCRNSAVE.EXE no longer names the removed saver" reg_query "$desktop" SCRNSAVE.EXE
 }
 
+# Add/Remove's own command, with a window: its pages answered as a user would
+# (Uninstall, then Close); the process it started reports 0 once all is done.
+uninstaller_line() { windows_list | grep 'visible=1 .*class="#32770" title="Faldune '"$version"' Uninstall' | head -1; }
+press_in_uninstaller() {  # KEY: clicks its caption and presses KEY
+    local left top
+    read -r left top < <(uninstaller_line | sed -n 's/.* rect=\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),.*/\1 \2/p')
+    [ -n "$left" ] || return 1
+    mouse_move $((left + 60)) $((top + 8))
+    mouse_click 1
+    send_key "$1"
+}
+row_uninstall_gui() {
+    local command run
+    install "$setup" || fail "the setup failed"
+    command=$(reg32_query "$uninstall_key" UninstallString)
+    cp "$FALDUNE_E2E_BIN/exit_code.exe" "$(drive_c exit_code.exe)"
+    printf '@echo off\r\nC:\\exit_code.exe %s\r\n' "$command" >"$(drive_c uninstall-faldune.bat)"
+    wine_start cmd /c 'C:\uninstall-faldune.bat'
+    run=$WINE_PID
+    expect_true "the uninstaller shows its window" wait_until 30 eval '[ -n "$(uninstaller_line)" ]'
+    screen_settle
+    expect_true "Return on its first page uninstalls" wait_until 30 eval \
+        'press_in_uninstaller Return; sleep 1; [ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_true "Return on its last page closes it" wait_until 30 eval 'press_in_uninstaller Return; sleep 1; ! wine_alive "$run"'
+    wine_wait "$run" 10
+    expect_eq "the registered command's exit code" 0 "$(wine_log "$run" | tr -d '\r' | sed -n 's/^exit=//p')"
+    expect_true "its uninstaller and folder are removed" wait_until 10 eval \
+        'uninstalled && ! test -d "$(drive_c "Program Files/Faldune")"'
+}
+
 # A setup with a window while another runs: it says at once that it waits,
 # with a Cancel; Cancel ends it (1602) with nothing changed; left waiting, it
 # goes on once the other one has ended.
@@ -812,7 +843,7 @@ row_kill_setup_running() {
 # no other row's windows and no other row's window takes the focus from its
 # saver (a full-screen saver closes at any key and whenever it loses the focus).
 rows_with_input=(fresh downgrade_gui locked_setup_gui upgrade_preview upgrade_running uninstall_running reinstall
-                 pending_not_a_list bad_folders two_setups_window)
+                 pending_not_a_list bad_folders two_setups_window uninstall_gui)
 run_row() {
     local row=$1
     _wine_env_owner=0   # the display and the outer prefix belong to the parent
@@ -835,7 +866,7 @@ run_row() {
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
       downgrade_silent downgrade_flag downgrade_gui scrnsave_spellings other_users
-      bad_folders leftovers uninstall_by_hand locked_setup locked_setup_gui locked_uninstall two_setups two_setups_window pending_saver pending_uninstaller
+      bad_folders leftovers uninstall_by_hand uninstall_gui locked_setup locked_setup_gui locked_uninstall two_setups two_setups_window pending_saver pending_uninstaller
       pending_odd pending_spellings pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile
       kill_setup_fresh kill_setup_over kill_setup_running
       kill_uninstall)

@@ -26,10 +26,11 @@
 ; Exit codes, of the setup and of the uninstaller:
 ;   0     done
 ;   3010  done; a renamed copy is deleted at the next restart
-;   1602  the user declined to install an older version over a newer one
+;   1602  the user declined to install an older version over a newer one, or
+;         cancelled the wait for another setup or uninstaller
 ;   1603  failed: nothing is reported as installed that is not (a message says
-;         why, except in silent mode)
-;   1618  another Faldune setup or uninstaller kept running for two minutes
+;         why, except in silent mode); also an install folder (/D=) it cannot use
+;   1618  silently, another Faldune setup or uninstaller kept running for two minutes
 ;   1638  a newer version is installed: silently, only /ALLOWDOWNGRADE replaces it
 ;
 ; Built by the Windows build (cmake/dist.cmake):

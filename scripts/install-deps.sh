@@ -8,6 +8,7 @@ native_pkgs=(cmake make g++ git libgtest-dev libbenchmark-dev libgl-dev g++-ming
              libx11-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 x11-xserver-utils xscreensaver xscreensaver-gl
              dpkg-dev procps groff-base nsis clang libfuzzer-14-dev libclang-rt-14-dev
              build-essential debhelper devscripts lintian diffoscope-minimal emscripten chromium
+             firefox-esr webkit2gtk-driver python3-selenium
              g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user-static)
 i386_pkgs=(wine wine32:i386 fonts-wine libxcomposite1:i386 libxcursor1:i386 libxi6:i386
            libxinerama1:i386 libxrandr2:i386 libxrender1:i386 libgl1:i386 libglx-mesa0:i386

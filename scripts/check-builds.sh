@@ -41,10 +41,8 @@ run_one() {
     if [[ $name == windows-* ]]; then
         tests/harness/wine-exec.sh "$dir/tests/win32/faldune_win32_golden_tests.exe"
     elif [[ $name == emscripten-* ]]; then
-        # faldune-sim in WebAssembly under node, as the web page computes: the recorded runs and the shared reference.
-        local reference=${FALDUNE_SIM_REFERENCE:-../shared/sim-reference.txt}
-        /usr/bin/python3 tests/structure/golden_runs.py tests/golden node "$dir/sim/faldune-sim.js" &&
-            { [ ! -e "$reference" ] || /usr/bin/python3 tests/structure/golden_runs.py "$reference" node "$dir/sim/faldune-sim.js"; }
+        # faldune-sim in WebAssembly under node, as the web page computes it.
+        /usr/bin/python3 tests/structure/golden_runs.py tests/golden node "$dir/sim/faldune-sim.js"
     elif [ "$name" = sanitizers ]; then
         "$dir/tests/native/faldune_native_tests"
     else

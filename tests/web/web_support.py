@@ -76,11 +76,8 @@ def psnr(first, second, box):
 
 
 def golden(predicate=lambda file_name, arguments: True):
-    """(file, faldune-sim arguments, expected lines) of the recorded runs and the shared reference runs."""
+    """(file, faldune-sim arguments, expected lines) of the recorded runs, the independent model's among them."""
     runs = list(golden_runs.golden_runs(SOURCE / "tests" / "golden"))
-    reference = pathlib.Path(os.environ.get("FALDUNE_SIM_REFERENCE", SOURCE.parent / "shared" / "sim-reference.txt"))
-    if reference.exists():
-        runs += list(golden_runs.golden_runs(reference))
     return [run for run in runs if predicate(run[0], run[1])]
 
 

@@ -106,7 +106,7 @@ clone_lane() {
         sim_help "$clone"
     done
     rm -rf "$clone"
-    e2e_ok
+    ok
 }
 
 # faldune-sim --help, run through make sim ARGS=--help in CLONE.
@@ -144,7 +144,7 @@ deb_lane() {
         expect_true "which installs the program for XScreenSaver" \
             grep -q '/usr/libexec/xscreensaver/faldune$' <<<"$(dpkg-deb -c "${deb:-/dev/null}" 2>/dev/null)"
     done
-    e2e_ok
+    ok
 }
 
 native_lane() {
@@ -169,7 +169,7 @@ native_lane() {
             grep -q '^BM_DrawTubeFrame/150 ' "$(log_of "make bench ($round)")"
     done
     harness_stop_xvfb
-    e2e_ok
+    ok
 }
 
 # ---- make run-wine MODE=/s, /p, /c, each in a lane of its own; make dist after /c.
@@ -225,7 +225,7 @@ wine_lane() {
         done
     fi
     harness_stop_xvfb
-    e2e_ok
+    ok
 }
 # What run-wine writes outside the program's settings is the prefix it uses on
 # a display: a folder in its place that is not a prefix is refused and kept as
@@ -268,7 +268,7 @@ prefix_faults_lane() {
         eval '[ -f "$prefix/system.reg" ] && ! compgen -G "$prefix.new.*" >/dev/null'
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
     harness_stop_xvfb
-    e2e_ok
+    ok
 }
 
 # Wine reads input late while a program starts: a key press that arrives too
@@ -295,7 +295,7 @@ web_lane() {
         run_command "make run-web ($round, no display)" 120 make run-web
         fresh_picture "$pictures/faldune-web.png" "$stamp" 1024 768 200
     done
-    e2e_ok
+    ok
 }
 
 # ---- The frame-rate scripts, after their programs are deleted: they build them.
@@ -310,7 +310,7 @@ frame_rate_lane() {
         expect_eq "and, through bench/wine/frame_rate.sh, the three Wine modes at both tubes" 6 \
             "$(grep -cE '^mode=(saver|clear|arrays) surface=1024x738 tube=(90x90|150x150) frames=[1-9]' "$(log_of "$name")")"
     done
-    e2e_ok
+    ok
 }
 
 lane() {
@@ -329,4 +329,4 @@ run_rows lane clone native deb wine-s wine-p wine-c prefix-faults frame-rate web
 none_left() { [ -z "$(harness_survivors "$mark")" ]; }
 expect_true "the commands leave no process behind" wait_until 15 none_left
 harness_survivors "$mark" | sed 's/^/left behind: /'
-e2e_finish
+finish

@@ -19,7 +19,7 @@ run_row() {
         source "$1"
         wine_env_start || exit 1
         wine_start "$FALDUNE_SCR" /s
-        echo "$FALDUNE_RUN_DIR $_wine_env_xvfb_pid $WINE_PID"
+        echo "$FALDUNE_RUN_DIR $HARNESS_XVFB_PID $WINE_PID"
         sleep 600' cleanup-test "$harness" >"$info" 2>/dev/null
     local script=$HARNESS_PID
     reported() { [ -s "$info" ]; }
@@ -51,8 +51,8 @@ run_row() {
     none_left() { [ -z "$(harness_survivors "$mark")" ]; }
     expect_true "nothing the script started is left" wait_until 20 none_left
     harness_survivors "$mark" | sed 's/^/left: /'
-    e2e_ok
+    ok
 }
 
 run_rows run_row group tree
-e2e_finish
+finish

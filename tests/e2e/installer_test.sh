@@ -47,7 +47,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_start || exit 1
 
 setup="$FALDUNE_WIN_BUILD/dist/faldune-setup.exe"
-[ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; e2e_finish; }
+[ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; finish; }
 version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$FALDUNE_WIN_BUILD/generated/faldune_version.h")
 
 desktop='HKCU\Control Panel\Desktop'
@@ -532,7 +532,7 @@ run_row() {
     wineserver -k
     timeout 10 wineserver -w
     rm -rf "$WINEPREFIX"
-    e2e_ok
+    ok
 }
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
@@ -541,4 +541,4 @@ rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running 
       pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile)
 [ $# -eq 0 ] || rows=("$@")  # the rows named on the command line, if any
 run_rows run_row "${rows[@]}"
-e2e_finish
+finish

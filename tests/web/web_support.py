@@ -22,10 +22,11 @@ from PIL import Image, ImageChops, ImageStat
 SOURCE = pathlib.Path(os.environ.get("FALDUNE_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
 PAGE_DIR = pathlib.Path(os.environ.get("FALDUNE_WEB_PAGE_DIR", SOURCE / "build" / "web"))
 X11_BIN = pathlib.Path(os.environ.get("FALDUNE_X11_BIN", SOURCE / "build" / "native" / "x11" / "faldune"))
-sys.path[:0] = [str(SOURCE / "tools"), str(SOURCE / "tests" / "structure")]
+sys.path[:0] = [str(SOURCE / "tools"), str(SOURCE / "tests" / "structure"), str(SOURCE / "tests" / "harness")]
 
 from headless_chromium import Chromium, StaticServer  # noqa: E402
 import golden_runs  # noqa: E402
+import xdisplays  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 BAND = 30  # CSS pixels of black band below the tube
@@ -126,22 +127,9 @@ class _Lines:
         return line.decode()
 
 
-@contextlib.contextmanager
 def xvfb(width=WIDTH, height=HEIGHT):
-    """A private X display; yields its name. Xvfb picks a free number itself (-displayfd)."""
-    read, write = os.pipe()
-    process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-                                "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    os.close(write)
-    try:
-        number = _Lines(read).next(time.monotonic() + 20)
-        os.close(read)
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        yield ":" + number.strip()
-    finally:
-        _end_group(process)
+    """A private X display for a `with` block (yields ":N"), from the harness's range FALDUNE_DISPLAYS."""
+    return xdisplays.xvfb(f"{width}x{height}x24")
 
 
 def root_screenshot(display):

@@ -48,7 +48,7 @@ wine_env_start || exit 1
 
 setup="$FALDUNE_WIN_BUILD/dist/faldune-setup.exe"
 [ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; finish; }
-version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$FALDUNE_WIN_BUILD/generated/faldune_version.h")
+version=${FALDUNE_VERSION:?no faldune_product.sh in the Windows build}  # from the Windows build's faldune_product.sh, which wine-env.sh reads
 
 desktop='HKCU\Control Panel\Desktop'
 settings=$FALDUNE_SETTINGS_KEY

@@ -272,6 +272,7 @@ run_rows() {
         row=${row%%|*}
         wait "${pids[$row]}" && ok=1 || ok=0
         sed "s/^/[$row] /" "$logs/$row.log"
+        _harness_passes=$((_harness_passes + $(grep -c '^PASS: ' "$logs/$row.log")))  # a row's checks count too
         [ "$ok" = 1 ] || fail "row $row"
     done
     rm -rf "$logs"

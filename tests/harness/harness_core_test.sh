@@ -56,8 +56,8 @@ expect_true "and ends it, its number free again" eval "[ ! -e /tmp/.X$one-lock ]
 expect_eq "with TERM, which the server answers by exiting with 0 (KILL would read -9)" 0 \
     "$(FALDUNE_DISPLAYS=$one /usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xdisplays
 number, server = xdisplays.start("320x240x24", "/dev/null")
-xdisplays.stop(server.pid, number)
-print(server.wait())' "$(dirname "$displays")")"
+xdisplays.stop(server.pid, number, server)
+print(server.returncode)' "$(dirname "$displays")")"
 for range in abc 9-3 5- -5 "1 2"; do
     (FALDUNE_DISPLAYS=$range harness_start_xvfb 640x480x24 "$scratch/xvfb3.log") 2>"$scratch/bad.err" && rc=0 || rc=$?
     expect_eq "FALDUNE_DISPLAYS='$range' is refused" 2 "$rc"

@@ -219,7 +219,11 @@ _wine_env_start_guard() {
             done
             WINEPREFIX="$prefix" wineserver -k
             timeout 10 env WINEPREFIX="$prefix" wineserver -w
-            [ "$(cat "/proc/${xvfb% *}/comm" 2>/dev/null)" = Xvfb ] && /usr/bin/python3 "$displays" stop $xvfb
+            # Ends it, or, killed with the script, clears the lock and socket it left.
+            pid=${xvfb% *}
+            if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] || [ ! -e "/proc/$pid" ]; then
+                /usr/bin/python3 "$displays" stop $xvfb
+            fi
             rm -rf "$run_dir"' faldune-wine-guard "$shell" "$WINEPREFIX" "$_wine_env_xvfb" "$FALDUNE_RUN_DIR" \
             "$_wine_env_here/xdisplays.py" \
             </dev/null >/dev/null 2>&1 &

@@ -124,26 +124,22 @@ def start(screen, log, extra=()):
         if answered and process.poll() is None:
             note(number, process.pid)
             return number, process
-        stop(process.pid, number)
-        process.wait()
+        stop(process.pid, number, process)
     raise RuntimeError("could not start Xvfb on any free display of %d-%d" % display_range())
 
 
-def stop(pid, number):
-    """Ends the server PID leads (TERM, then KILL after 5 s) and clears the lock it may leave."""
-    for sig, patience in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
+def stop(pid, number, process=None):
+    """Ends the server PID leads (TERM, then KILL after 5 s) and clears the lock it may leave.
+    PROCESS, its Popen when it is this process's child, is reaped, keeping its exit status."""
+    alive = (lambda: process.poll() is None) if process else (lambda: _alive(pid))
+    for sig in (signal.SIGTERM, signal.SIGKILL):
         with contextlib.suppress(ProcessLookupError):
             os.killpg(pid, sig)
-        deadline = time.monotonic() + patience
-        while _alive(pid) and time.monotonic() < deadline:
-            with contextlib.suppress(ChildProcessError):
-                if os.waitpid(pid, os.WNOHANG)[0]:
-                    break
+        deadline = time.monotonic() + 5
+        while alive() and time.monotonic() < deadline:
             time.sleep(0.02)
-        if not _alive(pid):
+        if not alive():
             break
-    with contextlib.suppress(ChildProcessError):
-        os.waitpid(pid, os.WNOHANG)
     if _lock_owner(number) == pid:
         clear_stale(number)
 
@@ -155,8 +151,7 @@ def xvfb(screen="1024x768x24", log=os.devnull, extra=()):
     try:
         yield f":{number}"
     finally:
-        stop(process.pid, number)
-        process.wait()
+        stop(process.pid, number, process)
 
 
 def left(run):

@@ -204,7 +204,7 @@ harness_start_xvfb() {
         if wait_until 10 _harness_xvfb_settled "$HARNESS_PID" ":$number" && ! _harness_ended "$HARNESS_PID"; then
             HARNESS_XVFB_PID=$HARNESS_PID
             _harness_display=$number
-            /usr/bin/python3 "$_harness_displays" started "$number" "$HARNESS_PID"
+            [ -z "${FALDUNE_TEST_RUN:-}" ] || /usr/bin/python3 "$_harness_displays" started "$number" "$HARNESS_PID"
             export DISPLAY=":$number"
             return 0
         fi

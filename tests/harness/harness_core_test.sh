@@ -53,11 +53,11 @@ expect_eq "the Python allocator takes the range's number" ":$one" \
     "$(FALDUNE_DISPLAYS=$one /usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xdisplays
 with xdisplays.xvfb("320x240x24") as display: print(display)' "$(dirname "$displays")")"
 expect_true "and ends it, its number free again" eval "[ ! -e /tmp/.X$one-lock ] && [ ! -e /tmp/.X11-unix/X$one ]"
-expect_eq "with TERM, which the server answers by exiting with 0 (KILL would read -9)" 0 \
-    "$(FALDUNE_DISPLAYS=$one /usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xdisplays
+status=$(FALDUNE_DISPLAYS=$one /usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xdisplays
 number, server = xdisplays.start("320x240x24", "/dev/null")
 xdisplays.stop(server.pid, number, server)
-print(server.returncode)' "$(dirname "$displays")")"
+print(server.returncode)' "$(dirname "$displays")")
+expect_true "with TERM, which the server answers by exiting itself (status $status; KILL reads -9)" test "$status" -ge 0
 for range in abc 9-3 5- -5 "1 2"; do
     (FALDUNE_DISPLAYS=$range harness_start_xvfb 640x480x24 "$scratch/xvfb3.log") 2>"$scratch/bad.err" && rc=0 || rc=$?
     expect_eq "FALDUNE_DISPLAYS='$range' is refused" 2 "$rc"

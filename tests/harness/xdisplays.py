@@ -118,9 +118,16 @@ def start(screen, log, extra=()):
                                        pass_fds=(told,), stdin=subprocess.DEVNULL, stdout=output, stderr=output,
                                        start_new_session=True)
         os.close(told)
-        # Xvfb writes its number once it accepts clients, or exits (another server took the number).
-        answered = select.select([ready], [], [], 20)[0] and os.read(ready, 32).strip() == str(number).encode()
+        # Xvfb writes its number and then a newline once it accepts clients, or exits (another server
+        # took the number). It dies if the pipe closes between the two writes: read up to the newline.
+        told_number, deadline = b"", time.monotonic() + 20
+        while not told_number.endswith(b"\n") and select.select([ready], [], [], max(0, deadline - time.monotonic()))[0]:
+            chunk = os.read(ready, 32)
+            if not chunk:
+                break
+            told_number += chunk
         os.close(ready)
+        answered = told_number == f"{number}\n".encode()
         if answered and process.poll() is None:
             note(number, process.pid)
             return number, process

@@ -14,6 +14,7 @@ import shlex
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
@@ -143,10 +144,10 @@ def x11_replay(start, values, frames, timeout=120):
     if not os.access(X11_BIN, os.X_OK):
         raise RuntimeError(f"no X11 front end at {X11_BIN}: build the native preset first")
     frame_count = len(frames.split(","))
-    with xvfb() as display:
+    with xvfb() as display, tempfile.TemporaryFile() as errors:
         program = subprocess.Popen([str(X11_BIN), "--root", "--replay", start, "--values", values, "--frame-ms", frames],
                                    env={**os.environ, "DISPLAY": display}, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+                                   stdout=subprocess.PIPE, stderr=errors, start_new_session=True)
         try:
             deadline = time.monotonic() + timeout
             printed = _Lines(program.stdout.fileno())
@@ -154,7 +155,9 @@ def x11_replay(start, values, frames, timeout=120):
             while sum(line.startswith("frame ") for line in lines) < frame_count:
                 line = printed.next(deadline)
                 if line is None:
-                    raise AssertionError(f"the X11 replay printed {len(lines)} lines, then nothing more")
+                    errors.seek(0)
+                    raise AssertionError(f"the X11 replay on {display} printed {len(lines)} lines, then nothing more "
+                                         f"(exit code {program.poll()}; its stderr: {errors.read().decode()!r})")
                 lines.append(line)
             # Held: the last frame is drawn again and again, so two pictures in a row agree.
             shot = root_screenshot(display)

@@ -16,7 +16,7 @@ run:
 run-wine:
 	scripts/run-wine.sh $(MODE)
 
-# Builds the web page into build/web: index.html, faldune.js, faldune.wasm.
+# Builds the web page into build/web: index.html, faldune.js (with the WebAssembly), icons, manifest, service worker.
 web:
 	scripts/install-deps.sh
 	scripts/build.sh web

@@ -12,14 +12,15 @@ from web_support import PAGE_DIR, served_page
 from headless_chromium import Chromium, StaticServer  # noqa: E402 (found through web_support)
 
 # requestAnimationFrame at the test's command: driveFrames(hertz, count) calls
-# each waiting callback `count` times, its frame time 1000 / hertz ms apart.
+# each waiting callback `count` times, its frame time 1000 / hertz ms apart,
+# however long the machine takes to draw them.
 DRIVEN_FRAMES = """
 (() => {
   let waiting = [];
-  let now = 0;
+  let now = null;
   window.requestAnimationFrame = (callback) => waiting.push(callback);
   window.driveFrames = (hertz, count) => {
-    now = Math.max(now, performance.now());
+    if (now === null) now = performance.now();  // from the page's clock on, then the test's alone
     for (let k = 0; k < count; ++k) {
       now += 1000 / hertz;
       const due = waiting;

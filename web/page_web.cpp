@@ -25,6 +25,7 @@
 #include "frame/frame_steps.h"
 #include "frame/mouse_tolerance.h"
 #include "frame/surface_area.h"
+#include "numeric/decimal_integer.h"
 #include "replay/replay_clock.h"
 #include "settings/settings.h"
 #include "tube/gl_api.h"
@@ -68,6 +69,7 @@ struct Page {
     bool inWindow;       // the saver runs in the window: the browser has no full screen here
     bool contextLost;    // nothing draws until the browser restores the WebGL context
     bool freshSchedule;  // the next animation frame makes one step and starts the pace from it
+    std::int64_t stepPeriod;  // microseconds from one step to the next (?delay=, as the X11 option)
     std::int64_t stepDue;  // microseconds on the frame clock
     int steps;             // tube steps since the page started
     Touch touches[kMostTouches];
@@ -135,10 +137,10 @@ void drawRunFrame(double time) {
         page.freshSchedule = false;
         page.stepDue = now;
     }
-    const int steps = stepsDue(&page.stepDue, now, kDefaultFramePeriodMicroseconds);
+    const int steps = stepsDue(&page.stepDue, now, page.stepPeriod);
     if (steps == 0) return;
     for (int late = steps - 1; late > 0; --late) {
-        const double dueTime = time - static_cast<double>(late * kDefaultFramePeriodMicroseconds) / 1000.0;
+        const double dueTime = time - static_cast<double>(late * page.stepPeriod) / 1000.0;
         advanceTube(secondsBetween(page.startTime, readingAt(dueTime)));
         ++page.steps;
     }
@@ -189,6 +191,20 @@ void loop() {
     page.looping = true;
     page.freshSchedule = true;
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+}
+
+// ?delay=MICROSECONDS: the pace, as the X11 front end's --delay takes it (0, no
+// pace: a step each frame, for measuring the frame rate); anything unreadable
+// gives the default.
+std::int64_t readStepPeriod() {
+    bool found = false;
+    const std::string text = viewQueryText("delay", &found);
+    std::int64_t period = kDefaultFramePeriodMicroseconds;
+    if (found && readDecimalInteger(text.c_str(), &period))
+        period = std::clamp<std::int64_t>(period, 0, kLongestFramePeriodMicroseconds);
+    else
+        period = kDefaultFramePeriodMicroseconds;
+    return period;
 }
 
 SliderValues readSettings() {
@@ -469,6 +485,7 @@ int main() {
         std::fflush(stdout);
         enter(Mode::Replaying);
     } else {
+        page.stepPeriod = readStepPeriod();
         startRun();
         listenForInput();
         enter(Mode::Preview);

@@ -53,4 +53,9 @@ TEST(FrameSteps, AGapLongerThanAFrameMakesUpForIsNotCaughtUp) {
     EXPECT_EQ(stepsDue(&due, back + period, period), 1);
 }
 
+TEST(FrameSteps, NoPaceMakesAStepEachFrame) {
+    std::int64_t due = 0;
+    for (const std::int64_t now : {0, 1, 1, 7, 1000000}) EXPECT_EQ(stepsDue(&due, now, 0), 1) << now;
+}
+
 }  // namespace

@@ -33,27 +33,40 @@ DRIVEN_FRAMES = """
 SECONDS = 4
 
 
+def driven(browser, url, hertz):
+    """(steps, frames drawn, seconds of the run's clock) over SECONDS of frames at `hertz`, after one to settle."""
+    page = browser.open("about:blank", 1024, 768)
+    page.send("Page.enable")
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": DRIVEN_FRAMES})
+    page.send("Page.navigate", {"url": url})
+    page.wait_for("window.faldune && faldune.state === 'preview'", 30)
+    page.evaluate(f"driveFrames({hertz}, {hertz})")
+    before = page.evaluate("[faldune.steps, faldune.frames, faldune.elapsed]")
+    page.evaluate(f"driveFrames({hertz}, {hertz * SECONDS})")
+    after = page.evaluate("[faldune.steps, faldune.frames, faldune.elapsed]")
+    page.send("Page.close")
+    return tuple(b - a for a, b in zip(before, after))
+
+
 class PaceTest(unittest.TestCase):
     def test_sixty_steps_a_second_at_every_refresh_rate(self):
         measured = {}
         with StaticServer(PAGE_DIR) as server, Chromium() as browser:
             for hertz in (30, 60, 120, 144):
-                page = browser.open("about:blank", 1024, 768)
-                page.send("Page.enable")
-                page.send("Page.addScriptToEvaluateOnNewDocument", {"source": DRIVEN_FRAMES})
-                page.send("Page.navigate", {"url": server.url("index.html")})
-                page.wait_for("window.faldune && faldune.state === 'preview'", 30)
-                page.evaluate(f"driveFrames({hertz}, {hertz})")  # a second to settle
-                before = page.evaluate("[faldune.steps, faldune.frames, faldune.elapsed]")
-                page.evaluate(f"driveFrames({hertz}, {hertz * SECONDS})")
-                after = page.evaluate("[faldune.steps, faldune.frames, faldune.elapsed]")
-                steps, frames, seconds = (b - a for a, b in zip(before, after))
+                steps, frames, seconds = driven(browser, server.url("index.html"), hertz)
                 measured[hertz] = steps / SECONDS
                 with self.subTest(hertz=hertz):
                     self.assertAlmostEqual(seconds, SECONDS, delta=0.01, msg="the run's clock is the frames' clock")
                     self.assertEqual(frames, min(hertz, 60) * SECONDS, "a frame drawn for each step, at most")
                     self.assertLessEqual(abs(steps - 60 * SECONDS), 1, f"{steps} steps in {SECONDS} s at {hertz} Hz")
         print("steps a second at 30, 60, 120, 144 Hz:", json.dumps(measured))
+
+    def test_no_pace_steps_every_frame(self):
+        # ?delay=0, as the X11 front end's --delay 0: what the frame-rate benchmark measures.
+        with StaticServer(PAGE_DIR) as server, Chromium() as browser:
+            self.assertEqual(driven(browser, server.url("index.html?delay=0"), 144)[:2], (144 * SECONDS, 144 * SECONDS))
+            steps, frames, _ = driven(browser, server.url("index.html?delay=33333"), 120)
+            self.assertEqual((steps, frames), (30 * SECONDS, 30 * SECONDS), "another pace, as --delay gives it")
 
 
 class WakeLockTest(unittest.TestCase):

@@ -74,7 +74,7 @@ struct Page {
     int steps;             // tube steps since the page started
     Touch touches[kMostTouches];
     ReplayClock replay;
-    std::size_t replayFrame;  // the next replay frame to draw
+    std::size_t replayFrames;  // the replay frames drawn so far
 };
 Page page;
 
@@ -150,8 +150,7 @@ void drawRunFrame(double time) {
 // The latest frame again, not advanced: after a resize while nothing runs.
 void redrawLatestFrame() {
     drawBanner();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawTube();
+    redrawTubeFrame();
     finishGl11Frame();
 }
 
@@ -168,16 +167,17 @@ EM_BOOL onAnimationFrame(double time, void*) {
         case Mode::Saver:
             drawRunFrame(time);
             return EM_TRUE;
-        case Mode::Replaying:
-            if (page.replayFrame < page.replay.frameOffsets.size()) {
-                const float elapsed = replayFrameSeconds(page.replay, page.replayFrame);
+        case Mode::Replaying: {
+            float elapsed;
+            if (takeReplayFrame(page.replay, &page.replayFrames, &elapsed)) {
                 drawFrame(elapsed);
-                writeFrameRecord(stdout, static_cast<int>(++page.replayFrame), elapsed);
+                writeFrameRecord(stdout, static_cast<int>(page.replayFrames), elapsed);
                 std::fflush(stdout);
                 return EM_TRUE;
             }
             enter(Mode::Held);  // the last frame has been shown
             break;
+        }
         case Mode::Stopped:
         case Mode::Held:
             break;
@@ -227,7 +227,7 @@ void startRun() {
     const SliderValues values = readSettings();
     viewShowSettings(values);
     page.startTime = readingAt(emscripten_get_now());
-    startTube(static_cast<std::uint32_t>(page.startTime.seconds), values);
+    startTube(tubeSeed(page.startTime), values);
 }
 
 void stop() {
@@ -413,7 +413,7 @@ bool readReplay(const std::string& start, SliderValues* values) {
     }
     std::string error;
     if (!replayFramesReadable(page.replay, &error)) {
-        viewFail("replay", "bad argument for frame-ms: " + error);
+        viewFail("replay", badArgumentMessage("frame-ms", error));
         return false;
     }
     return true;
@@ -476,11 +476,10 @@ int main() {
     bool replaying = false;
     const std::string start = viewQueryText("replay", &replaying);
     if (replaying) {
-        SliderValues values;
-        for (int k = 0; k < SettingCount; ++k) values[k] = settingTable[k].defaultValue;
+        SliderValues values = defaultSliderValues();
         if (!readReplay(start, &values)) return 0;
         page.startTime = timeStampAt(page.replay.startMilliseconds);
-        startTube(static_cast<std::uint32_t>(page.startTime.seconds), values);
+        startTube(tubeSeed(page.startTime), values);
         writeTubeRecord(stdout);
         std::fflush(stdout);
         enter(Mode::Replaying);

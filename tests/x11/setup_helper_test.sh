@@ -52,7 +52,7 @@ setup_listed_path_and_arguments() { listed_file '  GL: /usr/libexec/xscreensaver
 setup_listed_disabled() { listed_file '- GL: "Faldune" faldune --root' >"$config"; }
 setup_crlf() { crlf "$files/settings-written" >"$config"; }
 setup_list_at_eof() { cp "$files/list-at-eof" "$config"; }
-setup_malformed() { { head -n 20 "$files/settings-written"; echo 'this line is no setting'; tail -n +21 "$files/settings-written"; } >"$config"; }
+setup_malformed() { { head -n 6 "$files/settings-written"; echo 'this line is no setting'; tail -n +7 "$files/settings-written"; } >"$config"; }
 setup_binary() { gzip -nc "$files/settings-written" >"$config"; }
 setup_read_only() { cp "$files/settings-written" "$config"; chmod 444 "$config"; }
 setup_symlink() {
@@ -73,7 +73,7 @@ rows=(
     "listed_disabled              0 unchanged"
     "crlf                         0 crlf:settings-written.expected"
     "list_at_eof                  0 list-at-eof.expected"
-    "malformed                    1 unchanged line 21 is not"
+    "malformed                    1 unchanged line 7 is not"
     "binary                       1 unchanged not a text file"
     "read_only                    1 unchanged read-only"
     "symlink                      0 dotfiles/xscreensaver=settings-written.expected"

@@ -67,8 +67,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_start || exit 1
 
 setup="$FALDUNE_WIN_BUILD/dist/faldune-setup.exe"
-[ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; e2e_finish; }
-version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$FALDUNE_WIN_BUILD/generated/faldune_version.h")
+[ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; finish; }
+version=${FALDUNE_VERSION:?no faldune_product.sh in the Windows build}  # from the Windows build's faldune_product.sh, which wine-env.sh reads
 
 desktop='HKCU\Control Panel\Desktop'
 settings=$FALDUNE_SETTINGS_KEY
@@ -861,7 +861,7 @@ run_row() {
     wineserver -k
     timeout 10 wineserver -w
     rm -rf "$WINEPREFIX"
-    e2e_ok
+    ok
 }
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
@@ -879,4 +879,4 @@ makensis -V1 -NOCD -DKILL_TEST_STEPS "-DVERSION=$version" "${FALDUNE_NSIS_DEFINE
     "-DOUT_FILE=$FALDUNE_KILLABLE_SETUP" "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" ||
     fail "could not build the killable setup"
 run_rows run_row "${rows[@]}"
-e2e_finish
+finish

@@ -25,7 +25,8 @@ build() {
 build first/faldune 022 UTC
 build the-second-one/elsewhere/checkout 002 Pacific/Auckland
 
-version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$scratch/first/faldune/build/win/generated/faldune_version.h")
+source "$scratch/first/faldune/build/win/generated/faldune_product.sh"  # FALDUNE_VERSION, from project()
+version=$FALDUNE_VERSION
 arch=$(dpkg --print-architecture)
 files=(build/win/faldune.scr build/dist/faldune-setup.exe "build/dist/faldune-$version.zip" build/dist/SHA256SUMS
        "build/deb/faldune_${version}_$arch.deb" "build/deb/faldune-dbgsym_${version}_$arch.deb")

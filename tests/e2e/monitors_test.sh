@@ -130,8 +130,8 @@ run_layout() {
         expect_eq "a $input with the cursor over the monitor at $x,$y closes the saver with exit code" 0 "$rc"
         expect_eq "Faldune windows left" 0 "$(faldune_windows)"
     done
-    e2e_ok
+    ok
 }
 
 run_rows run_layout "${layouts[@]}"
-e2e_finish
+finish

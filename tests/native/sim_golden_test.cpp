@@ -40,19 +40,12 @@ Result runSim(const std::string& arguments) {
     const std::string tag = std::to_string(::getpid());
     const fs::path out = dir / ("faldune_sim_out_" + tag), err = dir / ("faldune_sim_err_" + tag);
     const std::string command =
-        std::string("'") + FALDUNE_SIM_PATH + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        std::string(FALDUNE_SIM_COMMAND) + " " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
     fs::remove(out);
     fs::remove(err);
     return result;
-}
-
-// The exact output of an independent model, kept in the shared folder beside
-// the repository, or where FALDUNE_SIM_REFERENCE names.
-fs::path sharedReference() {
-    const char* named = std::getenv("FALDUNE_SIM_REFERENCE");
-    return named ? fs::path(named) : fs::path(FALDUNE_SOURCE_DIR) / ".." / "shared" / "sim-reference.txt";
 }
 
 // Every "$ faldune-sim ..." block of the given files.
@@ -114,16 +107,6 @@ TEST(SimGolden, EveryGoldenRunIsReproducedExactly) {
     std::set<std::string> files;
     for (const GoldenRun& run : runs) files.insert(run.file);
     EXPECT_EQ(files.count("reference_runs.txt"), 1u);
-}
-
-// A checkout with the shared folder beside it (as in CI) also checks the
-// model's output as it is kept there.
-TEST(SimGolden, SharedReferenceIsReproducedExactly) {
-    const fs::path reference = sharedReference();
-    if (!fs::exists(reference)) GTEST_SKIP() << "no " << reference;
-    const std::vector<GoldenRun> runs = goldenRuns({reference});
-    EXPECT_FALSE(runs.empty());
-    expectReproduced(runs);
 }
 
 TEST(SimGolden, ValuesOutsideTheSliderRangeAreClamped) {

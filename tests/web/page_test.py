@@ -149,6 +149,8 @@ class SettingsPanelTest(unittest.TestCase):
             for name in ("red", "green", "blue"):
                 self.set_slider(page, name, "Home", "Home", 36)
             self.assertEqual(page.evaluate("faldune.state"), "preview", "the panel's input starts no full screen")
+            # The new run starts once the user has let go of the sliders.
+            page.wait_for("faldune.values.red + faldune.values.green + faldune.values.blue === 0", 10)
             self.assertEqual(page.evaluate("faldune.values"), {**DEFAULTS, "red": 0, "green": 0, "blue": 0})
             # No colour is poured in any more: what was in the tube flows out, ring by
             # ring, and it goes wholly black. The colour moves a ring per frame, so the

@@ -31,7 +31,7 @@ chmod 755 "$X11_RUN_DIR"
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH="$home/bin:/usr/bin:/bin" $(harness_mark) "$@"; }
 as_nobody xscreensaver -no-splash >"$X11_RUN_DIR/daemon.log" 2>&1 &
 daemon=$!
-_x11_pids+=("$daemon")
+harness_adopt "$daemon"
 expect_true "the daemon answers" wait_until 20 eval 'as_nobody xscreensaver-command -time >/dev/null 2>&1'
 
 # The faldune that nobody runs on our display (other displays may have their own).

@@ -6,9 +6,9 @@
 //
 //   faldune_frame_rate.exe saver|clear|arrays SECONDS
 //
-// Prints one line: mode, monitors, the primary's surface and tube size, frames,
-// seconds, frames per second (the primary's: each of its frames also paints
-// the other monitors' tubes). The tube size comes from the registry, as for the saver.
+// Prints one line: mode, the primary's surface and tube size, frames, seconds,
+// frames per second (the primary's: its frames also paint the other monitors'
+// tubes), monitors. The tube size comes from the registry, as for the saver.
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -165,9 +165,9 @@ int main(int argc, char** argv) {
                            static_cast<double>(counterFrequency.QuadPart);
     const TubeState& tube = tubeState();
     // Every frame also paints the other monitors, if any.
-    std::printf("mode=%s monitors=%d surface=%ldx%ld tube=%dx%d frames=%ld seconds=%.2f fps=%.1f\n", argv[1],
-                monitors, surface.right, surface.bottom, tube.ringPoints, tube.ringCount, framesCounted, seconds,
-                seconds > 0 ? framesCounted / seconds : 0.0);
+    std::printf("mode=%s surface=%ldx%ld tube=%dx%d frames=%ld seconds=%.2f fps=%.1f monitors=%d\n", argv[1],
+                surface.right, surface.bottom, tube.ringPoints, tube.ringCount, framesCounted, seconds,
+                seconds > 0 ? framesCounted / seconds : 0.0, monitors);
     std::fflush(stdout);
     return 0;
 }

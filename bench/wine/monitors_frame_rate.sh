@@ -34,7 +34,7 @@ measure() {
     fi
     wine_run "$(awk -v s="$seconds" 'BEGIN { print s + 30 }')" "$FALDUNE_WIN_BUILD/bench/wine/faldune_frame_rate.exe" \
         saver "$seconds" || { cat "$FALDUNE_RUN_DIR/last-run.log" >&2; return 1; }
-    tr -d '\r' <"$FALDUNE_RUN_DIR/last-run.log" | sed -n 's/^mode=.* fps=//p'
+    tr -d '\r' <"$FALDUNE_RUN_DIR/last-run.log" | sed -n 's/^mode=.* fps=\([0-9.]*\).*$/\1/p'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -89,6 +89,8 @@ quiet_uninstall() {
 check_installed() {
     expect_true "faldune.scr is this build's, in the 32-bit system folder" cmp -s "$FALDUNE_SCR" "$(saver_file)"
     expect_true "the uninstaller is installed" test -f "$(uninstaller_file)"
+    expect_true "the licence beside it, in Windows' line endings" \
+        cmp -s <(sed 's/$/\r/' "$FALDUNE_SOURCE_DIR/LICENSE") "$(drive_c "Program Files/Faldune/LICENSE.txt")"
     expect_eq "Add/Remove DisplayName" "Faldune" "$(reg32_query "$uninstall_key" DisplayName)"
     expect_eq "Add/Remove Publisher" "Oskarind" "$(reg32_query "$uninstall_key" Publisher)"
     expect_eq "Add/Remove DisplayVersion" "$version" "$(reg32_query "$uninstall_key" DisplayVersion)"
@@ -137,7 +139,8 @@ row_upgrade() {
     local older="$FALDUNE_RUN_DIR/older-setup-$BASHPID.exe"
     makensis -V1 -NOCD -DVERSION=0.9.0 "${FALDUNE_NSIS_DEFINES[@]}" \
         "-DSAVER_FILE=$FALDUNE_SOURCE_DIR/windows/installer/README.txt.in" \
-        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$older" \
+        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$FALDUNE_SOURCE_DIR/LICENSE" \
+        "-DOUT_FILE=$older" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" || { fail "could not build the older setup"; return; }
     install "$older" || fail "the older setup failed"
     expect_eq "the older release is installed" 0.9.0 "$(reg32_query "$uninstall_key" DisplayVersion)"
@@ -175,7 +178,8 @@ release() {
     local version=$1 marked="$FALDUNE_RUN_DIR/faldune-$1-$row.scr" out="$FALDUNE_RUN_DIR/setup-$1-$row.exe"
     { cat "$FALDUNE_SCR"; printf 'release %s' "$version"; } >"$marked"
     makensis -V1 -NOCD "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" "-DSAVER_FILE=$marked" \
-        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$out" \
+        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$FALDUNE_SOURCE_DIR/LICENSE" \
+        "-DOUT_FILE=$out" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" >&2 || return 1
     echo "$out"
 }

@@ -22,7 +22,7 @@
 ; Built by the Windows build (cmake/dist.cmake):
 ;   makensis -DVERSION=1.2.3 -DPRODUCT=Name -DPUBLISHER=Vendor -DVENDOR_KEY=Software\Vendor
 ;            -DSETTINGS_KEY=Software\Vendor\Name -DSAVER_FILE=faldune.scr -DICON_FILE=faldune.ico
-;            -DOUT_FILE=setup.exe faldune.nsi
+;            -DLICENSE_FILE=LICENSE.txt -DOUT_FILE=setup.exe faldune.nsi
 ; (the product's name, vendor and keys come from the build's one copy, cmake/product.cmake)
 
 !include LogicLib.nsh
@@ -35,6 +35,7 @@
 !endif
 !define SAVER_NAME "faldune.scr"
 !define UNINSTALLER_NAME "uninstall.exe"
+!define LICENSE_NAME "LICENSE.txt"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define DESKTOP_KEY "Control Panel\Desktop"
 
@@ -262,6 +263,16 @@ Section "Faldune"
         StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its uninstaller could not be put in $INSTDIR."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    ; The licence, beside the uninstaller.
+    SetOutPath "$INSTDIR"
+    SetOverwrite try
+    ClearErrors
+    File "/oname=${LICENSE_NAME}" "${LICENSE_FILE}"
+    SetOverwrite on
+    ${If} ${Errors}
+        StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its licence could not be put in $INSTDIR."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
     Push "${INSTALLED_FILES}"
     Call CancelPendingOperations
     Pop $0
@@ -406,6 +417,7 @@ Section "Uninstall"
         DeleteRegKey /ifempty HKCU "${VENDOR_KEY}"
     ${EndIf}
 
+    Delete "$INSTDIR\${LICENSE_NAME}"
     ; This runs from a copy in %TEMP%, which can start before the uninstaller it
     ; was copied from has exited and freed its file: retry for up to 5 seconds,
     ; then move it aside for the restart. Run in place (_?=), it is that file.

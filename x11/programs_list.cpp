@@ -207,13 +207,27 @@ std::string insertEntry(const Parsed& parsed) {
 // that ends the setting now, if the old last one went, no longer continues.
 std::string withoutFaldune(const Parsed& parsed) {
     const std::size_t first = parsed.programsFirst, last = parsed.programsLast;
-    std::vector<bool> drop(parsed.lines.size(), false);
+    std::vector<std::string_view> pieces;  // each line's part of the value
     for (std::size_t line = first; line <= last; ++line) {
         std::string_view text = meaningful(parsed, line);
         if (line == first) text.remove_prefix(text.find(':') + 1);
-        text = trimLeft(text);
-        if (endsWith(text, "\\n")) text.remove_suffix(2);
-        drop[line] = text.find("\\n") == npos && entryRunsFaldune(text);
+        pieces.push_back(trimLeft(text));
+    }
+    // A line holds a whole entry when the one before ends an entry (or there
+    // is none) and it ends one itself (or only blank lines follow).
+    std::vector<bool> drop(parsed.lines.size(), false);
+    bool startsEntry = true;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        std::string_view text = pieces[k];
+        if (text.empty()) continue;
+        bool endsEntry = endsWith(text, "\\n");
+        if (endsEntry) text.remove_suffix(2);
+        if (!endsEntry) {
+            endsEntry = true;
+            for (std::size_t after = k + 1; after < pieces.size(); ++after) endsEntry = endsEntry && pieces[after].empty();
+        }
+        drop[first + k] = startsEntry && endsEntry && text.find("\\n") == npos && entryRunsFaldune(text);
+        startsEntry = endsWith(pieces[k], "\\n");
     }
     std::size_t end = last;  // the setting's last line afterwards
     while (end > first && drop[end]) --end;

@@ -101,8 +101,8 @@ check_installed() {
         "$(reg32_query "$uninstall_key" QuietUninstallString)"
     local size kilobytes
     size=$(reg32_query "$uninstall_key" EstimatedSize)
-    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + 1023) / 1024 ))
-    expect_eq "Add/Remove EstimatedSize is the saver's size in kilobytes" "$kilobytes" "$((size))"
+    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + 1023) / 1024 + ($(stat -c %s "$(drive_c "Program Files/Faldune/LICENSE.txt")") + 1023) / 1024 ))
+    expect_eq "Add/Remove EstimatedSize is the saver's and the licence's size in kilobytes" "$kilobytes" "$((size))"
 }
 
 row_fresh() {

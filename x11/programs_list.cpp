@@ -130,35 +130,12 @@ Parsed parse(std::string_view text) {
     return parsed;
 }
 
-// The programs: setting's text after its colon, its lines joined.
-std::string programsValue(const Parsed& parsed) {
-    std::string value;
-    for (std::size_t line = parsed.programsFirst; line <= parsed.programsLast; ++line) {
-        std::string_view text = parsed.content(line);
-        if (line == parsed.programsFirst) text.remove_prefix(text.find(':') + 1);
-        if (parsed.continues(line)) text.remove_suffix(1);
-        value += text;
-    }
-    return value;
-}
-
-// The entries of the setting as written, between its "\n" separators.
-std::vector<std::string> writtenEntries(const Parsed& parsed) {
-    const std::string value = programsValue(parsed);
-    std::vector<std::string> entries;
-    for (std::size_t begin = 0;;) {
-        const std::size_t separator = value.find("\\n", begin);
-        entries.push_back(value.substr(begin, separator == npos ? npos : separator - begin));
-        if (separator == npos) return entries;
-        begin = separator + 2;
-    }
-}
-
 enum class Listed { No, Disabled, Enabled };
 
-Listed falduneListed(const Parsed& parsed) {
+// Judged by the entries as XScreenSaver reads them, escapes and all.
+Listed falduneListed(const std::vector<std::string>& entries) {
     Listed listed = Listed::No;
-    for (const std::string& entry : writtenEntries(parsed)) {
+    for (const std::string& entry : entries) {
         if (!entryRunsFaldune(entry)) continue;
         if (!entryDisabled(entry)) return Listed::Enabled;
         listed = Listed::Disabled;
@@ -309,7 +286,7 @@ ListEdit addFalduneToPrograms(std::string_view file, std::string_view systemList
     if (!parsed.error.empty() || parsed.programsFirst == npos) return refused("the system's programs: list cannot be read");
     const std::vector<std::string> before = programsAsXScreenSaverReads(base).entries;
 
-    const Listed listed = falduneListed(parsed);
+    const Listed listed = falduneListed(before);
     if (listed != Listed::No) {
         const ListEditOutcome outcome = listed == Listed::Enabled ? ListEditOutcome::AlreadyListed
                                                                   : ListEditOutcome::ListedDisabled;
@@ -327,13 +304,14 @@ ListEdit addFalduneToPrograms(std::string_view file, std::string_view systemList
 ListEdit removeFalduneFromPrograms(std::string_view file) {
     const Parsed original = parse(file);
     if (!original.error.empty()) return refused(original.error);
-    if (original.programsFirst == npos || falduneListed(original) == Listed::No)
-        return unchanged(ListEditOutcome::NotListed);
     const bool crlf = hasCrLf(file);
     const std::string base = withLf(file);
+    const std::vector<std::string> before = programsAsXScreenSaverReads(base).entries;
+    if (original.programsFirst == npos || falduneListed(before) == Listed::No)
+        return unchanged(ListEditOutcome::NotListed);
     const Parsed parsed = parse(base);
     std::vector<std::string> wanted;
-    for (const std::string& entry : programsAsXScreenSaverReads(base).entries)
+    for (const std::string& entry : before)
         if (!entryRunsFaldune(entry)) wanted.push_back(entry);
     return written(ListEditOutcome::Removed, withoutFaldune(parsed), wanted, crlf,
                    "an entry that runs faldune shares a line with another entry; take it out in xscreensaver-settings");

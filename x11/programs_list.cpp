@@ -179,6 +179,36 @@ std::string insertEntry(const Parsed& parsed) {
     return out;
 }
 
+std::string squeezed(std::string_view entry) {
+    std::string out;
+    for (const char c : entry) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// A line's text as the daemon reads it after joining: "\\n" is a newline,
+// "\\t" a tab, "\\r" a carriage return, and a backslash before anything else
+// stands for that; one at the very end ends the text.
+std::string unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 == text.size()) break;
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
 // The file with every line that holds an entry running faldune, and nothing
 // else, taken out. The setting's first line keeps its "programs:"; the line
 // that ends the setting now, if the old last one went, no longer continues.
@@ -203,7 +233,9 @@ std::string withoutFaldune(const Parsed& parsed) {
             endsEntry = true;
             for (std::size_t after = k + 1; after < pieces.size(); ++after) endsEntry = endsEntry && pieces[after].empty();
         }
-        drop[first + k] = startsEntry && endsEntry && text.find("\\n") == npos && entryRunsFaldune(text);
+        // Judged as the daemon reads it: one entry, running faldune.
+        const std::string entry = unescaped(text);
+        drop[first + k] = startsEntry && endsEntry && entry.find('\n') == npos && entryRunsFaldune(squeezed(entry));
         startsEntry = endsWith(pieces[k], "\\n");
     }
     std::size_t end = last;  // the setting's last line afterwards
@@ -235,19 +267,6 @@ std::string withLf(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    return out;
-}
-
-std::string squeezed(std::string_view entry) {
-    std::string out;
-    for (const char c : entry) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 
@@ -342,16 +361,7 @@ XScreenSaverList programsAsXScreenSaverReads(std::string_view file) {
             if (joined[joined.size() - 2] == '\\') joined.resize(joined.size() - 2);
             if (!readLine(&joined)) break;
         }
-        std::string line;
-        for (std::size_t i = 0; i < joined.size(); ++i) {
-            if (joined[i] != '\\') {
-                line += joined[i];
-                continue;
-            }
-            if (i + 1 == joined.size()) break;
-            const char next = joined[++i];
-            line += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
-        }
+        const std::string line = unescaped(joined);
         const std::string_view key = strip(line);
         if (key.empty() || key.front() == '#' || key.front() == '!' || key.front() == ';') continue;
         const std::size_t colon = key.find(':');

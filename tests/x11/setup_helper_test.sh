@@ -202,7 +202,7 @@ while time.monotonic() < deadline and not os.path.exists(stop):
             os.rename(new, path)
         else:
             os.unlink(new)
-    time.sleep(random.uniform(0, 0.002))
+    time.sleep(random.uniform(0.001, 0.01))  # as often as a hurried user clicks, and more
 status, text = read()
 lost += written is not None and timeout(text) != str(written)
 open(report, "w").write("%d %d\n" % (written or 0, lost))

@@ -209,7 +209,7 @@ open(report, "w").write("%d %d\n" % (written or 0, lost))
 PYEOF
 }
 bad=0 helper_lost=0 writer_lost=0 writes=0
-for run in $(seq 1 100); do
+for _ in $(seq 1 100); do
     rm -rf "$home" "$X11_RUN_DIR/stop" "$X11_RUN_DIR/writer" "$X11_RUN_DIR/writer.started"
     mkdir -p "$home"
     cp "$files/settings-written" "$config"

@@ -214,29 +214,28 @@ std::string unescaped(std::string_view text) {
 // that ends the setting now, if the old last one went, no longer continues.
 std::string withoutFaldune(const Parsed& parsed) {
     const std::size_t first = parsed.programsFirst, last = parsed.programsLast;
-    std::vector<std::string_view> pieces;  // each line's part of the value
+    // Each line's part of the value as the daemon reads it, escapes read.
+    std::vector<std::string> pieces;
     for (std::size_t line = first; line <= last; ++line) {
         std::string_view text = meaningful(parsed, line);
         if (line == first) text.remove_prefix(text.find(':') + 1);
-        pieces.push_back(trimLeft(text));
+        pieces.push_back(unescaped(text));
     }
+    const auto blank = [](const std::string& text) { return trimLeft(text).empty(); };
+    const auto endsWithSeparator = [](const std::string& text) { return endsWith(trimRight(text), "\n"); };
     // A line holds a whole entry when the one before ends an entry (or there
     // is none) and it ends one itself (or only blank lines follow).
     std::vector<bool> drop(parsed.lines.size(), false);
     bool startsEntry = true;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        std::string_view text = pieces[k];
-        if (text.empty()) continue;
-        bool endsEntry = endsWith(text, "\\n");
-        if (endsEntry) text.remove_suffix(2);
-        if (!endsEntry) {
-            endsEntry = true;
-            for (std::size_t after = k + 1; after < pieces.size(); ++after) endsEntry = endsEntry && pieces[after].empty();
-        }
-        // Judged as the daemon reads it: one entry, running faldune.
-        const std::string entry = unescaped(text);
+        if (blank(pieces[k])) continue;
+        bool endsEntry = endsWithSeparator(pieces[k]);
+        if (!endsEntry)
+            endsEntry = std::all_of(pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, pieces.end(), blank);
+        std::string entry(trimRight(pieces[k]));
+        if (endsWithSeparator(entry)) entry.pop_back();
         drop[first + k] = startsEntry && endsEntry && entry.find('\n') == npos && entryRunsFaldune(squeezed(entry));
-        startsEntry = endsWith(pieces[k], "\\n");
+        startsEntry = endsWithSeparator(pieces[k]);
     }
     std::size_t end = last;  // the setting's last line afterwards
     while (end > first && drop[end]) --end;

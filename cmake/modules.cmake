@@ -80,30 +80,30 @@ faldune_module(core/settings CORE DEPENDS faldune_numeric)
 faldune_module(core/tube CORE DEPENDS faldune_settings faldune_frame faldune_numeric)
 faldune_module(core/replay CORE DEPENDS faldune_frame faldune_settings faldune_numeric)
 # The whole core, as the programs built over it link it (faldune-sim, a shell's
-# front end, the fuzzers). Those also include from the source tree as a whole
-# ("x11/...", "sim/..."): which folders each may include is held by
-# tests/structure/include_graph.py.
+# front end, the fuzzers). A shell's or a tool's own folder is an include root
+# of its library too ("x11/...", "sim/..."), so that what includes it links it.
 add_library(faldune_core INTERFACE)
 target_link_libraries(faldune_core INTERFACE faldune_frame faldune_settings faldune_tube faldune_replay)
-target_include_directories(faldune_core INTERFACE "${PROJECT_SOURCE_DIR}")
 
-# The Windows shell (windows/). Its plain parts (command line, palette, dialog
-# geometry) build natively too, for their unit tests.
+# The Windows shell (windows/): in the Windows builds, and natively, where its
+# plain parts (command line, palette, dialog geometry) build for their unit
+# tests. The WebAssembly build neither ships nor tests any of it.
+if(EMSCRIPTEN)
+    return()
+endif()
 # Bitmap, icon and dialog identifiers shared by the resource script and the code.
 add_library(faldune_resources INTERFACE)
 faldune_include_root(faldune_resources windows/resources)
-if(WIN32)
-    # The settings' registry storage, which both Windows programs share.
-    faldune_module(windows/settings_registry DEPENDS faldune_settings faldune_product WIN32_LIBS advapi32 user32)
-    set(FALDUNE_SETTINGS_STORE faldune_settings_registry)
-endif()
+# The settings' entries as the two Windows programs hold them, and their
+# registry storage (on Windows only).
+faldune_module(windows/settings_registry DEPENDS faldune_settings faldune_product WIN32_LIBS advapi32 user32)
 faldune_module(windows/saverlib DEPENDS faldune_frame faldune_resources WIN32_LIBS user32 gdi32)
 faldune_module(windows/saver
-    DEPENDS faldune_frame faldune_settings faldune_tube faldune_saverlib faldune_resources
-    WIN32_LIBS ${FALDUNE_SETTINGS_STORE} opengl32 glu32 gdi32 user32)
+    DEPENDS faldune_frame faldune_settings faldune_tube faldune_saverlib faldune_settings_registry faldune_resources
+    WIN32_LIBS opengl32 glu32 gdi32 user32)
 faldune_module(windows/config_dialog
-    DEPENDS faldune_settings faldune_saverlib faldune_resources
-    WIN32_LIBS ${FALDUNE_SETTINGS_STORE} gdi32 user32)
+    DEPENDS faldune_settings faldune_settings_registry faldune_saverlib faldune_resources
+    WIN32_LIBS gdi32 user32)
 if(WIN32)
     # The screen saver library calls back into the program (ScreenSaverProc and
     # the dialog procedures), so the two must be searched together when linking.

@@ -44,18 +44,18 @@ int main(int argc, char** argv) {
         return kBadArguments;
     }
     if (options.help) {
-        std::fputs(kSimUsage, stdout);
+        std::fputs(simUsage().c_str(), stdout);
         return 0;
     }
 
-    // The creation sequence: seed with the start's whole seconds.
-    startTube(static_cast<std::uint32_t>(timeStampAt(options.startMilliseconds).seconds), options.values);
+    startTube(tubeSeed(timeStampAt(options.startMilliseconds)), options.values);
     writeTubeRecord(stdout);
 
-    for (std::size_t frame = 0; frame < options.frameOffsets.size(); ++frame) {
-        const float elapsedSeconds = replayFrameSeconds(options, frame);
+    std::size_t shown = 0;
+    float elapsedSeconds;
+    while (takeReplayFrame(options, &shown, &elapsedSeconds)) {
         advanceTube(elapsedSeconds);
-        writeFrameRecord(stdout, static_cast<int>(frame + 1), elapsedSeconds);
+        writeFrameRecord(stdout, static_cast<int>(shown), elapsedSeconds);
     }
 
     if (options.dumpPath && !writeDump(options.dumpPath)) {

@@ -9,14 +9,14 @@
 
 // The start reading and the frame readings, the slider values, and the dump.
 struct SimOptions : ReplayClock {
-    SliderValues values = {150, 150, 150, 75, 75, 75};  // slider values, held in 0..150
+    SliderValues values = defaultSliderValues();  // slider values, held in 0..150
     const char* dumpPath = nullptr;  // where to write the final front planes, or none
     bool help = false;  // --help: print the usage and run nothing
 };
 
-// The usage text that --help prints: the options and what each field of the
-// digest lines means.
-extern const char* const kSimUsage;
+// The usage text that --help prints: the options with their defaults, and what
+// each field of the digest lines means (kDigestLinesText).
+std::string simUsage();
 
 // Reads argv[1..argc-1] into `options`; a --help where an option may stand
 // ends the reading, with the defaults and `help` set. Every frame reading that it accepts is

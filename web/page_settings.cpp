@@ -1,10 +1,9 @@
 #include "web/page_settings.h"
 
-#include "numeric/decimal_integer.h"
-
 std::int32_t settingFromText(const char* text, std::int32_t fallback) {
-    std::int64_t value;
-    return readDecimalInteger(text, &value) ? clampSliderValue(value) : fallback;
+    std::int32_t value = fallback;
+    readSliderValue(text, &value);
+    return value;
 }
 
 SliderValues pageSettings(const char* const queryTexts[SettingCount], const char* const storedTexts[SettingCount]) {

@@ -8,8 +8,8 @@
 
 inline const char* settingPageName(int setting) { return settingTable[setting].optionName; }
 
-// A decimal integer (optional sign, digits only, any length) is held in 0..150;
-// anything else, an empty text among it, gives `fallback`.
+// The slider value of `text` (readSliderValue); anything else, an empty text
+// among it, gives `fallback`.
 std::int32_t settingFromText(const char* text, std::int32_t fallback);
 
 // `queryTexts[k]` and `storedTexts[k]` may be nullptr: no such value. A value in

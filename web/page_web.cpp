@@ -51,7 +51,7 @@ struct Page {
     bool anchored;
     int anchorX, anchorY;
     ReplayClock replay;
-    std::size_t replayFrame;  // the next replay frame to draw
+    std::size_t replayFrames;  // the replay frames drawn so far
 };
 Page page;
 
@@ -106,8 +106,7 @@ void drawFrame(float elapsed) {
 // The latest frame again, not advanced: after a resize while nothing runs.
 void redrawLatestFrame() {
     drawBanner();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawTube();
+    redrawTubeFrame();
     finishGl11Frame();
 }
 
@@ -117,16 +116,17 @@ EM_BOOL onAnimationFrame(double time, void*) {
         case Mode::Saver:
             drawFrame(secondsBetween(page.startTime, readingAt(time)));
             return EM_TRUE;
-        case Mode::Replaying:
-            if (page.replayFrame < page.replay.frameOffsets.size()) {
-                const float elapsed = replayFrameSeconds(page.replay, page.replayFrame);
+        case Mode::Replaying: {
+            float elapsed;
+            if (takeReplayFrame(page.replay, &page.replayFrames, &elapsed)) {
                 drawFrame(elapsed);
-                writeFrameRecord(stdout, static_cast<int>(++page.replayFrame), elapsed);
+                writeFrameRecord(stdout, static_cast<int>(page.replayFrames), elapsed);
                 std::fflush(stdout);
                 return EM_TRUE;
             }
             enter(Mode::Held);  // the last frame has been shown
             break;
+        }
         case Mode::Stopped:
         case Mode::Held:
             break;
@@ -161,7 +161,7 @@ void startRun() {
     const SliderValues values = readSettings();
     viewShowSettings(values);
     page.startTime = readingAt(emscripten_get_now());
-    startTube(static_cast<std::uint32_t>(page.startTime.seconds), values);
+    startTube(tubeSeed(page.startTime), values);
 }
 
 void stop() {
@@ -251,7 +251,7 @@ bool readReplay(const std::string& start, SliderValues* values) {
     }
     std::string error;
     if (!replayFramesReadable(page.replay, &error)) {
-        viewFail("replay", "bad argument for frame-ms: " + error);
+        viewFail("replay", badArgumentMessage("frame-ms", error));
         return false;
     }
     return true;
@@ -298,11 +298,10 @@ int main() {
     bool replaying = false;
     const std::string start = viewQueryText("replay", &replaying);
     if (replaying) {
-        SliderValues values;
-        for (int k = 0; k < SettingCount; ++k) values[k] = settingTable[k].defaultValue;
+        SliderValues values = defaultSliderValues();
         if (!readReplay(start, &values)) return 0;
         page.startTime = timeStampAt(page.replay.startMilliseconds);
-        startTube(static_cast<std::uint32_t>(page.startTime.seconds), values);
+        startTube(tubeSeed(page.startTime), values);
         writeTubeRecord(stdout);
         std::fflush(stdout);
         enter(Mode::Replaying);

@@ -11,9 +11,6 @@ extern const std::size_t bannerBmp_size;
 
 namespace {
 
-// The banner's top row lies this many rows above the saver window's bottom edge.
-constexpr int kBannerRowsAboveBottom = 20;
-
 struct BannerState {
     Window window;
     GC gc;
@@ -63,8 +60,9 @@ void loadBanner(Display* display, Window saverWindow, Visual* visual, int depth)
 
 void drawBanner(Display* display, float elapsedSeconds, int width, int height) {
     if (!banner.image) return;
-    const int column = bannerColumn(bannerLeftEdge(elapsedSeconds, static_cast<float>(width)));
-    XPutImage(display, banner.window, banner.gc, banner.image, 0, 0, column, height - kBannerRowsAboveBottom,
+    const BannerBand band = bannerBandFor(width, height);
+    const int column = bannerColumn(bannerLeftEdge(elapsedSeconds, band.areaWidth));
+    XPutImage(display, banner.window, banner.gc, banner.image, 0, 0, column, static_cast<int>(band.top),
               static_cast<unsigned>(art.width), static_cast<unsigned>(art.height));
 }
 

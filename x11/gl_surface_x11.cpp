@@ -93,11 +93,6 @@ void resizeGlSurface(Display* display, int width, int height) {
 
 void swapGlSurface(Display* display) { glXSwapBuffers(display, surface.window); }
 
-void redrawLatestTube() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawTube();
-}
-
 void releaseGlSurface(Display* display, bool windowsExist) {
     glXMakeCurrent(display, None, nullptr);
     if (surface.context) glXDestroyContext(display, surface.context);

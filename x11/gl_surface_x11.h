@@ -19,9 +19,6 @@ void resizeGlSurface(Display* display, int width, int height);
 
 void swapGlSurface(Display* display);
 
-// The tube as the latest frame left it, drawn again without advancing it.
-void redrawLatestTube();
-
 // Releases the context and, while it exists, the surface window.
 void releaseGlSurface(Display* display, bool windowsExist);
 

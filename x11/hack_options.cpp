@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "numeric/decimal_integer.h"
+#include "tube/tube_digest.h"
 
 namespace {
 // A setting's option: its name, range and default from the settings' table.
@@ -36,6 +37,18 @@ std::string replayFramesText(const ReplayClock& clock) {
     return text;
 }
 
+// What the value of option `name` (numberOptions entry `number`, or -1) must look like.
+std::string valueForm(const char* name, int number) {
+    if (number == kDelayOption) return "microseconds, 0 or more";
+    if (number >= 0) return "a decimal integer";
+    if (!std::strcmp(name, "window-id")) return "a window id, decimal or 0x hexadecimal";
+    if (!std::strcmp(name, "record")) return "a number of frames, 1.." + std::to_string(kMaxRecordFrames);
+    if (!std::strcmp(name, "replay")) return kReplayStartForm;
+    if (!std::strcmp(name, "values")) return kReplayValuesForm;
+    if (!std::strcmp(name, "frame-ms")) return kReplayFramesForm;
+    return "a name";  // --visual, --display
+}
+
 ParseResult usage(std::string error) { return ParseResult{ParseOutcome::Usage, HackOptions{}, std::move(error)}; }
 
 }  // namespace
@@ -59,7 +72,7 @@ bool parseWindowId(const char* text, unsigned long* id) {
 
 ParseResult parseHackOptions(int argc, const char* const* argv) {
     HackOptions options;
-    for (int k = 0; k < SettingCount; ++k) options.values[k] = static_cast<std::int32_t>(numberOptions[k].defaultValue);
+    options.values = defaultSliderValues();
     options.delayMicroseconds = numberOptions[kDelayOption].defaultValue;
     bool windowIdGiven = false;
     bool framesGiven = false;
@@ -82,10 +95,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             options.showFps = is("fps");
             continue;
         }
-        if (is("install")) {
-            options.installColormap = true;
-            continue;
-        }
+        if (is("install")) continue;  // accepted: nothing to install on TrueColor
 
         int number = -1;
         for (int k = 0; k < kNumberOptionCount; ++k)
@@ -95,7 +105,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
         if (!takesValue) return usage(std::string("unknown option '") + argv[i] + "'");
         if (i + 1 == argc) return usage(std::string("option '") + argv[i] + "' needs a value");
         const char* value = argv[++i];
-        const std::string badValue = std::string("bad value '") + value + "' for '" + argv[i - 1] + "'";
+        const std::string badValue = badArgumentMessage(argv[i - 1], value, valueForm(name, number).c_str());
 
         if (is("window-id")) {
             // The settings GUI appends --window-id after --root: the id wins whatever the order.
@@ -103,7 +113,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
             options.target = DrawTarget::WindowId;
             windowIdGiven = true;
         } else if (is("visual")) {
-            options.visual = value;
+            // Accepted; the GL visual is chosen by capability (gl_visual_choice.h).
         } else if (is("display")) {
             options.displayName = value;
         } else if (is("replay")) {  // faldune-sim's arguments, read by its rules
@@ -114,6 +124,9 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
         } else if (is("frame-ms")) {
             if (!parseReplayFrames(value, &options.replayClock.frameOffsets)) return usage(badValue);
             framesGiven = true;
+        } else if (number >= 0 && number < SettingCount) {
+            // Held in the slider's range, as stored settings are when loaded.
+            if (!readSliderValue(value, &options.values[number])) return usage(badValue);
         } else {
             std::int64_t parsed;
             if (!readDecimalInteger(value, &parsed)) return usage(badValue);
@@ -121,12 +134,9 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
                 if (parsed < 1) return usage(badValue);
                 if (parsed > kMaxRecordFrames) return usage(badValue);
                 options.recordFrames = parsed;
-            } else if (number == kDelayOption) {
+            } else {
                 if (parsed < 0) return usage(badValue);
                 options.delayMicroseconds = parsed;
-            } else {
-                // Held in the slider's range, as stored settings are when loaded.
-                options.values[number] = clampSliderValue(parsed);
             }
         }
     }
@@ -134,7 +144,7 @@ ParseResult parseHackOptions(int argc, const char* const* argv) {
     if (options.replay && options.recordFrames > 0) return usage("'--record' and '--replay' do not go together");
     std::string outOfRange;
     if (options.replay && !replayFramesReadable(options.replayClock, &outOfRange))
-        return usage("bad value for '--frame-ms': " + outOfRange);
+        return usage(badArgumentMessage("--frame-ms", outOfRange));
     return ParseResult{ParseOutcome::Run, options, ""};
 }
 
@@ -157,22 +167,17 @@ std::string hackUsage(const char* programName) {
                 std::to_string(option.high) + " (default " + std::to_string(option.defaultValue) + ")\n";
     }
     text +=
-        "  --record FRAMES       print the animation's state for the first FRAMES frames shown, then end:\n"
-        "                          tube points=P rings=N  points per ring, rings along the tube\n"
-        "                          rates injection=R,G,B relax=R,G,B  how fast each colour's inflow\n"
-        "                            and blurring divisor swing\n"
-        "                          frame F t=T phase=D centres=HEX field=HEX  one per frame: its number,\n"
-        "                            its seconds since the start, the twist in degrees, and 64-bit\n"
-        "                            FNV-1a digests of the ring centres and of the colour planes\n"
-        "                          replay: --start S.MMM --values R,G,B,X,Y,C --frame-ms A,B,...  the\n"
-        "                            start clock reading, the six settings and each frame's time in ms,\n"
-        "                            from which the same lines are computed again\n"
+        "  --record FRAMES       print the digest lines below for the first FRAMES frames shown, then\n"
+        "                        the line replay: --start S.MMM --values R,G,B,X,Y,C --frame-ms A,B,...\n"
+        "                        (the start clock reading, the six settings and each frame's time in\n"
+        "                        ms, from which faldune-sim computes the same lines again), and end\n"
         "  --values R,G,B,X,Y,C  the six settings at once, in the order above\n"
         "  --replay S.MMM        draw the frames of a run started at S.MMM seconds after 1970, print\n"
         "                        --record's lines for them, then hold the last frame until stopped\n"
         "  --frame-ms T1,T2,...  with --replay: the frames' clock readings, ms after the start (default " +
         replayFramesText(ReplayClock{}) + ")\n"
         "  --help                this text\n"
-        "Options take one dash or two.\n";
-    return text;
+        "Options take one dash or two.\n"
+        "\n";
+    return text + kDigestLinesText;
 }

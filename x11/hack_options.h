@@ -24,8 +24,6 @@ struct HackOptions {
     unsigned long windowId = 0;                  // for DrawTarget::WindowId
     std::int64_t delayMicroseconds = kDefaultDelayMicroseconds;  // frame start to frame start; 0 = no cap
     bool showFps = false;
-    bool installColormap = false;                // --install: accepted, nothing to do on TrueColor
-    std::string visual;                          // --visual V: accepted; the GL visual is picked by capability
     std::string displayName;                     // --display NAME; empty: $DISPLAY
     SliderValues values = {};                    // the six settings, clamped into 0..150
     std::int64_t recordFrames = 0;               // --record N: print digests of the first N frames, then end

@@ -75,7 +75,8 @@ struct Run {
     TimeStamp startTime;
     TimeStamp frameTime;
     std::int64_t framesRecorded;  // for --record
-    std::size_t replayFrame;      // for --replay: the next of its frames to draw
+    std::size_t replayFrames;     // for --replay: its frames drawn so far
+    float replayElapsed;          // and the latest one's elapsedSeconds
 };
 Run run;
 
@@ -184,7 +185,7 @@ bool startUp(const HackOptions& options) {
         run.startTime = timeStampAt(options.replayClock.startMilliseconds);
     else
         readClock(&run.startTime);
-    startTube(static_cast<std::uint32_t>(run.startTime.seconds), options.values);
+    startTube(tubeSeed(run.startTime), options.values);
     if (options.replay) writeTubeRecord(stdout);
 
     if (run.host.own) {
@@ -198,16 +199,15 @@ bool startUp(const HackOptions& options) {
 
 // --replay: the next of its frames, each with faldune-sim's line, or the last one again once all are shown.
 void drawReplayFrame(const HackOptions& options, const FrameHooks& hooks) {
-    const bool held = run.replayFrame == options.replayClock.frameOffsets.size();
-    const float elapsed = replayFrameSeconds(options.replayClock, held ? run.replayFrame - 1 : run.replayFrame);
-    drawBanner(run.display, elapsed, run.host.width, run.host.height);
+    const bool held = !takeReplayFrame(options.replayClock, &run.replayFrames, &run.replayElapsed);
+    drawBanner(run.display, run.replayElapsed, run.host.width, run.host.height);
     if (held)
-        redrawLatestTube();
+        redrawTubeFrame();
     else
-        hooks.drawTube(elapsed);
+        hooks.drawTube(run.replayElapsed);
     swapGlSurface(run.display);
     if (!held) {
-        writeFrameRecord(stdout, static_cast<int>(++run.replayFrame), elapsed);
+        writeFrameRecord(stdout, static_cast<int>(run.replayFrames), run.replayElapsed);
         std::fflush(stdout);
     }
 }

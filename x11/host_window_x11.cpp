@@ -130,7 +130,6 @@ Window createSaverWindow(Display* display, const HostWindow& host) {
 }
 
 Window saverWindow() { return made.saver; }
-Window resizeWatcher() { return made.watcher; }
 
 bool readHostSize(Display* display, HostWindow* host) {
     Window root;

@@ -27,7 +27,6 @@ bool openHost(Display* display, const HackOptions& options, HostWindow* host);
 // Creates and maps the saver window and the watcher in `host`.
 Window createSaverWindow(Display* display, const HostWindow& host);
 Window saverWindow();
-Window resizeWatcher();
 
 // Reads the host's size now; false if it is gone.
 bool readHostSize(Display* display, HostWindow* host);

@@ -41,7 +41,11 @@ bool isClockReading(std::int64_t start, std::int64_t offset) {
 }  // namespace
 
 std::string badArgumentMessage(const char* option, const char* text, const char* form) {
-    return std::string("bad argument for ") + option + ": '" + text + "' (expected " + form + ")";
+    return badArgumentMessage(option, std::string("'") + text + "' (expected " + form + ")");
+}
+
+std::string badArgumentMessage(const char* option, const std::string& why) {
+    return std::string("bad argument for ") + option + ": " + why;
 }
 
 bool parseReplayStart(const char* text, std::int64_t* milliseconds) {
@@ -75,6 +79,12 @@ bool replayFramesReadable(const ReplayClock& clock, std::string* error) {
             return false;
         }
     }
+    return true;
+}
+
+bool takeReplayFrame(const ReplayClock& clock, std::size_t* shown, float* elapsedSeconds) {
+    if (*shown >= clock.frameOffsets.size()) return false;
+    *elapsedSeconds = replayFrameSeconds(clock, (*shown)++);
     return true;
 }
 

@@ -23,9 +23,12 @@ extern const char* const kReplayStartForm;   // "SECONDS.MMM"
 extern const char* const kReplayValuesForm;  // "six integers R,G,B,X,Y,C"
 extern const char* const kReplayFramesForm;  // "comma-separated milliseconds"
 
-// The one-line message for an argument that does not read: "bad argument for
-// OPTION: 'TEXT' (expected FORM)".
+// The one-line message for an argument that does not read, in every program's
+// words: "bad argument for OPTION: 'TEXT' (expected FORM)".
 std::string badArgumentMessage(const char* option, const char* text, const char* form);
+
+// For one that reads but cannot be used: "bad argument for OPTION: WHY".
+std::string badArgumentMessage(const char* option, const std::string& why);
 
 // Whole seconds (0..2^31-1), optionally a point and one to three decimals.
 bool parseReplayStart(const char* text, std::int64_t* milliseconds);
@@ -43,3 +46,9 @@ bool replayFramesReadable(const ReplayClock& clock, std::string* error);
 
 // elapsedSeconds of frame `frame` (from 0) of a clock that replayFramesReadable accepts.
 float replayFrameSeconds(const ReplayClock& clock, std::size_t frame);
+
+// Steps through the frames of a clock that replayFramesReadable accepts, as every
+// shell shows them: `shown` counts the frames taken so far (start at 0). Takes
+// the next one, counting it and setting its elapsedSeconds, or returns false
+// once every frame has been taken.
+bool takeReplayFrame(const ReplayClock& clock, std::size_t* shown, float* elapsedSeconds);

@@ -1,14 +1,7 @@
 #include "settings/settings.h"
 
+#include "numeric/decimal_integer.h"
 #include "numeric/round_to_float.h"
-
-SettingEntry Settings[SettingCount];
-
-SliderValues settingValues() {
-    SliderValues values;
-    for (int i = 0; i < SettingCount; ++i) values[i] = Settings[i].value;
-    return values;
-}
 
 SettingFractions computeFractions(const SliderValues& values) {
     // The double nearest to 1/150; the product is rounded once, to float.
@@ -22,6 +15,13 @@ std::int32_t clampSliderValue(std::int64_t value) {
     if (value < kSliderMin) return kSliderMin;
     if (value > kSliderMax) return kSliderMax;
     return static_cast<std::int32_t>(value);
+}
+
+bool readSliderValue(const char* text, std::int32_t* value) {
+    std::int64_t number;
+    if (!readDecimalInteger(text, &number)) return false;
+    *value = clampSliderValue(number);
+    return true;
 }
 
 std::int32_t settingFromQuery(bool querySucceeded, std::uint32_t type, std::uint32_t size,

@@ -1,7 +1,7 @@
 #pragma once
-// The six user settings: one table of their fixed facts, and the mutable table
-// that loading, saving, the dialog's hit test and its knob drawing walk in the
-// same fixed order.
+// The six user settings: one table of their fixed facts, in the fixed order
+// that every shell's values follow. (The Windows program's mutable entries are
+// windows/settings_registry/settings_entries.h.)
 #include <array>
 #include <cstdint>
 
@@ -31,19 +31,15 @@ inline constexpr SettingFacts settingTable[SettingCount] = {
 // The six slider values in the table's order, as a shell hands them to the tube.
 using SliderValues = std::array<std::int32_t, SettingCount>;
 
+// Every setting's defaultValue, in the table's order.
+constexpr SliderValues defaultSliderValues() {
+    SliderValues values{};
+    for (int i = 0; i < SettingCount; ++i) values[i] = settingTable[i].defaultValue;
+    return values;
+}
+
 // value / 150 of each setting, as 32-bit floats.
 using SettingFractions = std::array<float, SettingCount>;
-
-struct SettingEntry {
-    std::int32_t value;        // slider value, 0..150
-    std::int32_t knobOffsetY;  // always its entry's settingTable knobOffsetY once loaded or hit
-};
-
-// The values that a settings store loads and saves and a settings dialog edits.
-extern SettingEntry Settings[SettingCount];
-
-// The values of Settings, in their order.
-SliderValues settingValues();
 
 // Each value times the double nearest to 1/150, rounded once to float: for
 // 0..150 the float nearest to value / 150.
@@ -51,6 +47,11 @@ SettingFractions computeFractions(const SliderValues& values);
 
 // A slider value brought into 0..150; stored values are outside input.
 std::int32_t clampSliderValue(std::int64_t value);
+
+// A slider value given as text (an option, a query string): a decimal integer
+// (optional sign, digits only, any length), held in 0..150. False, and `value`
+// untouched, for anything else.
+bool readSliderValue(const char* text, std::int32_t* value);
 
 // The registry's type code of a little-endian 32-bit value (REG_DWORD).
 constexpr std::uint32_t kRegistryTypeDword = 4;

@@ -9,10 +9,17 @@ struct AngleEntry {
 
 // Degrees 0 through 360 inclusive.
 constexpr int kAngleTableSize = 361;
-// Filled by buildAngleTable, the one writer; read-only everywhere else.
-extern const AngleEntry (&AngleTable)[kAngleTableSize];
 
-void buildAngleTable();
+struct AngleTable {
+    AngleEntry degree[kAngleTableSize];
+};
+
+// The table's entries as computed; angleTable() holds the result.
+AngleTable buildAngleTable();
+
+// The one table, built on first use and read-only from then on: every tube reads
+// the same entries, and nothing can change them.
+const AngleTable& angleTable();
 
 // Rotates `point` in place about x, then y, then z. Angles are whole degrees used
 // directly as table indices: angleX is always applied (0..360); angleY and angleZ

@@ -64,11 +64,12 @@ void relaxRowSse2(const float* above, const float* row, const float* below, floa
 
 void initColourRates(TubeState& tube) {
     const double colourFraction = tube.fraction[Colour];
+    RandomSource& random = tube.random;
     for (int p = 0; p < ColourComponentCount; ++p) {
-        const int injectionNumerator = Random() % 100;
+        const int injectionNumerator = Random(random) % 100;
         tube.injectionRate[p] = roundToFloat(injectionNumerator / (colourFraction * 1000.0 + 100.0));
-        const int relaxNumerator = Random() % 100;
-        const int relaxDenominator = Random() % 1000;
+        const int relaxNumerator = Random(random) % 100;
+        const int relaxDenominator = Random(random) % 1000;
         tube.relaxRate[p] = roundToFloat(static_cast<double>(relaxNumerator) / (relaxDenominator + 100));
     }
 }
@@ -91,10 +92,13 @@ void stepColourField(TubeState& tube, float elapsedSeconds) {
     auto& front = field.frontPlanes;
     auto& back = field.backPlanes;
 
+    // Drawn from a copy in a register, stored back once.
+    RandomSource random = tube.random;
     for (int j = 0; j < points; ++j)
         for (int p = 0; p < ColourComponentCount; ++p)
             front[p][j][rings] =
-                roundToFloat(static_cast<double>(Random() % bound[p]) * kAmountUnit * amountScale[p]);
+                roundToFloat(static_cast<double>(Random(random) % bound[p]) * kAmountUnit * amountScale[p]);
+    tube.random = random;
 
     // Every relaxed cell must see the front planes as the injection left them.
     // A point's front row is read by the relaxation of the points before, at and

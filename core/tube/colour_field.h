@@ -16,7 +16,7 @@ struct ColourField {
     float backPlanes[ColourComponentCount][kMaxRingPoints][kMaxRings];
 };
 
-// Draws the tube's six rates from the next nine Random values.
+// Draws the tube's six rates from the next nine values of its generator.
 void initColourRates(TubeState& tube);
 
 // One step of the tube's field at `elapsedSeconds`: injection, relaxation into

@@ -24,12 +24,32 @@ void setFrameClearsStencil(bool clears) {
     frameClearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (clears ? GL_STENCIL_BUFFER_BIT : 0);
 }
 
-void drawTubeFrame(float elapsedSeconds) {
+namespace {
+// A frame of `tube` after `advance` has moved it on: cleared, then drawn inside
+// a push and pop of the model-view matrix.
+template <typename Advance>
+void drawFrameOf(const TubeState& tube, Advance advance) {
     glClear(frameClearMask);
     glPushMatrix();
-    advanceTube(elapsedSeconds);
-    drawTube();
+    advance();
+    drawTubeState(tube);
     glPopMatrix();
+}
+}  // namespace
+
+void drawTubeFrame(float elapsedSeconds) {
+    drawFrameOf(tubeState(), [elapsedSeconds] { advanceTube(elapsedSeconds); });
+}
+
+void drawTubeFrameState(TubeState& tube, float elapsedSeconds) {
+    drawFrameOf(tube, [&tube, elapsedSeconds] { advanceTubeState(tube, elapsedSeconds); });
+}
+
+void redrawTubeFrame() { redrawTubeFrameState(tubeState()); }
+
+void redrawTubeFrameState(const TubeState& tube) {
+    glClear(frameClearMask);
+    drawTubeState(tube);
 }
 
 void drawTube() { drawTubeState(tubeState()); }

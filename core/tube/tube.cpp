@@ -3,9 +3,7 @@
 #include "tube/tube.h"
 
 #include "settings/settings.h"
-#include "tube/angle_table.h"
 #include "tube/colour_field.h"
-#include "tube/random.h"
 #include "tube/tube_geometry.h"
 #include "tube/tube_state.h"
 #include "tube/twist.h"
@@ -20,8 +18,7 @@ const TubeState& tubeState() { return shellTube; }
 void startTubeState(TubeState& tube, std::uint32_t seed, const SliderValues& values) {
     tube.values = values;
     tube.fraction = computeFractions(values);
-    seedRandom(seed);  // nothing may draw from Random between here and setUpTube
-    buildAngleTable();
+    seedRandom(tube.random, seed);  // nothing may draw from it between here and setUpTube
     buildBaseCircle(tube);
     setUpTube(tube);
 }

@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstring>
 
-
 namespace {
 struct Fnv1a {
     std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -32,6 +31,25 @@ std::uint64_t frontPlanesDigest(const TubeState& tube) {
     forEachFrontCell([&](float value) { fnv.add(value); }, tube);
     return fnv.hash;
 }
+
+const char* const kDigestLinesText =
+    "The digest: once, at the start,\n"
+    "  tube points=P rings=N\n"
+    "    points     points on each ring, 30..150 (from XRes)\n"
+    "    rings      rings along the tube, 30..150 (from YRes)\n"
+    "  rates injection=R,G,B relax=R,G,B\n"
+    "    injection  per colour, the rate of the swing of the amount poured in past the last ring\n"
+    "    relax      per colour, the rate of the swing of the relaxation's divisor\n"
+    "then one line per frame clock reading,\n"
+    "  frame F t=T phase=D centres=HEX field=HEX\n"
+    "    frame      the frame's number, from 1\n"
+    "    t          seconds since the start, as the saver computes them (a float)\n"
+    "    phase      the twist's phase after the frame, whole degrees -359..359\n"
+    "    centres    FNV-1a 64-bit digest of the ring centres' x and y floats\n"
+    "    field      FNV-1a 64-bit digest of the front colour planes, red, green, blue: in\n"
+    "               each, every ring point's row of the rings and the column past them\n"
+    "Floats print with 9 significant digits, which tells any two floats apart: two runs\n"
+    "compute the same frames, bit for bit, exactly when they print the same lines.\n";
 
 void writeTubeRecord(std::FILE* out, const TubeState& tube) {
     std::fprintf(out, "tube points=%d rings=%d\n", tube.ringPoints, tube.ringCount);

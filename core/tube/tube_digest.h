@@ -23,6 +23,12 @@ void forEachFrontCell(Visit visit, const TubeState& tube = tubeState()) {
             for (int c = 0; c <= tube.ringCount; ++c) visit(tube.colourField.frontPlanes[p][j][c]);
 }
 
+// What the lines of writeTubeRecord and writeFrameRecord say, field by field:
+// the one text that faldune-sim's and the X11 front end's --help print, and
+// that the README and the manual page are checked against. Begins with "The
+// digest" and ends with a newline.
+extern const char* const kDigestLinesText;
+
 // The run's record, one line each, as faldune-sim prints it:
 //   tube points=P rings=N
 //   rates injection=R,G,B relax=R,G,B

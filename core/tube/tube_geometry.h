@@ -12,5 +12,5 @@ constexpr int kBaseCircleSize = 360;
 void buildBaseCircle(TubeState& tube);
 
 // Counts from the tube's XRes and YRes fractions, the colour field's rates, the
-// ring circle and the ring depths. Needs the angle table and a seeded Random.
+// ring circle and the ring depths. Needs the tube's generator seeded.
 void setUpTube(TubeState& tube);

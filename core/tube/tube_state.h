@@ -1,14 +1,16 @@
 #pragma once
 // Everything the tube is: what startTube builds from the slider values and a
-// seed, and what every frame moves on. The shells' tube is one instance inside
-// tube.cpp that only the calls of tube.h change, and that everyone else reads
-// through tubeState(); tests and measurements build tubes of their own with the
-// same functions.
+// seed, and what every frame moves on, its random generator included. The
+// shells' tube is one instance inside tube.cpp that only the calls of tube.h
+// change, and that everyone else reads through tubeState(); tests, measurements
+// and a shell with a tube per monitor build tubes of their own with the same
+// functions, which share no state but the read-only angle table.
 #include <cstdint>
 
 #include "settings/settings.h"
 #include "tube/colour_field.h"
 #include "tube/point3.h"
+#include "tube/random.h"
 #include "tube/tube_geometry.h"
 
 struct TubeState {
@@ -27,6 +29,9 @@ struct TubeState {
     float injectionRate[ColourComponentCount];
     float relaxRate[ColourComponentCount];
 
+    // The generator, seeded by startTube; the setup and every frame's injection draw from it.
+    RandomSource random;
+
     // Whole degrees, -359..359, accumulated from frame to frame; kept when a new tube is started.
     float twistPhase;
 };
@@ -38,5 +43,8 @@ const TubeState& tubeState();
 void startTubeState(TubeState& tube, std::uint32_t seed, const SliderValues& values);
 void advanceTubeState(TubeState& tube, float elapsedSeconds);
 
-// drawTube for `tube`: ringCount - 1 coloured triangle strips.
+// drawTube, drawTubeFrame and redrawTubeFrame for `tube`: a shell that shows
+// several tubes at once (one per monitor) holds one state for each.
 void drawTubeState(const TubeState& tube);
+void drawTubeFrameState(TubeState& tube, float elapsedSeconds);
+void redrawTubeFrameState(const TubeState& tube);

@@ -92,13 +92,7 @@ sim_help() {
         grep -qE "^    $field +[^ ]" <<<"$help" || missing+=" $field"
     done
     expect_eq "every field of the digest lines is explained" "" "$missing"
-    # The README shows the same explanation.
-    expect_true "the README explains the digest lines as --help does" /usr/bin/python3 -c '
-import sys
-lines = sys.argv[1].split("\n")
-start = next(i for i, line in enumerate(lines) if line.startswith("The digest"))
-block = "\n".join(lines[start:lines.index("", start)])
-sys.exit(0 if block in open(sys.argv[2]).read() else 1)' "$help" "$repo/README.md"
+    # (That the README shows the same explanation is tests/native/digest_lines_test.cpp's.)
 }
 
 # make deb builds from a copy of the tree, in a folder of its own.

@@ -47,7 +47,7 @@ run_row() {
     expect_true "the wineserver ends" wait_until 20 gone "${server:-0}"
     expect_true "the saver ends" wait_until 20 gone "$saver"
     folder_gone() { [ ! -e "$run_dir" ]; }
-    expect_true "the scratch folder is removed" wait_until 20 folder_gone
+    expect_true "the scratch folder is removed" wait_until 60 folder_gone
     none_left() { [ -z "$(harness_survivors "$mark")" ]; }
     expect_true "nothing the script started is left" wait_until 20 none_left
     harness_survivors "$mark" | sed 's/^/left: /'

@@ -11,7 +11,7 @@ void expectPoint(const Point3& point, float x, float y, float z, float tolerance
 }  // namespace
 
 TEST(AngleTable, HoldsDegrees0Through360WithTheTenDigitPi) {
-    buildAngleTable();
+    const AngleEntry* AngleTable = angleTable().degree;
     ASSERT_EQ(kAngleTableSize, 361);
     EXPECT_NEAR(AngleTable[1].sine, 0.0174524f, 1e-7);
     EXPECT_NEAR(AngleTable[1].cosine, 0.9998477f, 1e-7);
@@ -27,7 +27,6 @@ TEST(AngleTable, HoldsDegrees0Through360WithTheTenDigitPi) {
 }
 
 TEST(RotateVector, TurnsCounterClockwiseAboutEachAxis) {
-    buildAngleTable();
     struct Case {
         const char* name;
         Point3 from;
@@ -52,7 +51,6 @@ TEST(RotateVector, TurnsCounterClockwiseAboutEachAxis) {
 }
 
 TEST(RotateVector, ZeroOrNegativeAnglesLeaveThePointAlone) {
-    buildAngleTable();
     const Point3 start{1.25f, -2.5f, 3.75f};
     const int angles[][3] = {{0, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, -90, -360}};
     for (const auto& angle : angles) {
@@ -66,7 +64,6 @@ TEST(RotateVector, ZeroOrNegativeAnglesLeaveThePointAlone) {
 }
 
 TEST(BaseCircle, IsTurnedDegreeByDegreeAndDrifts) {
-    buildAngleTable();
     TubeState& tube = freshTube();
     buildBaseCircle(tube);
     const Point3* baseCircle = tube.baseCircle;

@@ -81,7 +81,7 @@ TEST(ColourField, StepDraws3RandomValuesPerRingPoint) {
         TubeState& tube = startFreshTube(kSeed, tubeOf(xRes, 75));
         SCOPED_TRACE(testing::Message() << tube.ringPoints << " points");
         stepColourField(tube, 0.0f);
-        EXPECT_EQ(Random(), randomValueAfterSeed(kSeed, 9 + 3 * tube.ringPoints + 1));
+        EXPECT_EQ(Random(tube.random), randomValueAfterSeed(kSeed, 9 + 3 * tube.ringPoints + 1));
     }
 }
 

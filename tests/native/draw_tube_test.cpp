@@ -141,18 +141,58 @@ TEST(DrawTube, FrameClearsThenStepsAndTwistsBeforeDrawing) {
     expectStripsOf(tube, 2);
 }
 
-TEST(DrawTube, FrameClearsTheStencilOnlyWhenTheShellSaysItsSurfaceHasOne) {
+// A frame and a redraw of it clear the same buffers: a stencil buffer that
+// came with the surface is cleared by both, or by neither.
+TEST(DrawTube, FrameAndRedrawClearTheStencilOnlyWhenTheShellSaysItsSurfaceHasOne) {
     const unsigned colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     const struct {
         bool clearsStencil;
         unsigned mask;
     } cases[] = {{true, colourAndDepth | GL_STENCIL_BUFFER_BIT}, {false, colourAndDepth}};
-    startFreshTube(1, {150, 150, 150, 0, 0, 75});
+    startTube(1, {150, 150, 150, 0, 0, 75});
     for (const auto& c : cases) {
         setFrameClearsStencil(c.clearsStencil);
-        glRecorderReset();
-        drawTubeFrame(0.0f);
-        expectCall(0, GlOp::Clear);
-        EXPECT_EQ(glRecorderCall(0).mode, c.mask) << "stencil " << c.clearsStencil;
+        for (void (*draw)() : {+[] { drawTubeFrame(0.0f); }, redrawTubeFrame}) {
+            glRecorderReset();
+            draw();
+            expectCall(0, GlOp::Clear);
+            EXPECT_EQ(glRecorderCall(0).mode, c.mask) << "stencil " << c.clearsStencil;
+        }
     }
+    setFrameClearsStencil(false);
+}
+
+// A redraw shows the latest frame as it was: nothing steps or twists.
+TEST(DrawTube, RedrawSendsTheLatestFrameAgainWithoutAdvancing) {
+    startTube(1, {150, 150, 150, 0, 0, 75});
+    drawTubeFrame(30.0f);
+    const std::uint64_t field = frontPlanesDigest(), centres = ringCentresDigest();
+    const float phase = tubeState().twistPhase;
+    glRecorderReset();
+    redrawTubeFrame();
+    EXPECT_EQ(frontPlanesDigest(), field);
+    EXPECT_EQ(ringCentresDigest(), centres);
+    EXPECT_EQ(tubeState().twistPhase, phase);
+    ASSERT_FALSE(glRecorderOverflowed());
+    ASSERT_EQ(glRecorderCount(), 1 + 3 + 29u * (2 * 62 + 2) + 1);
+    expectStripsOf(tubeState(), 1);
+}
+
+// A tube of its own (another monitor's) is drawn and moved on by the same
+// frame, and the shells' tube stays as it was.
+TEST(DrawTube, AFrameOfATubeOfItsOwnDrawsThatTubeAndLeavesTheShellsAlone) {
+    startTube(1, {150, 150, 150, 0, 0, 75});
+    drawTubeFrame(30.0f);
+    const std::uint64_t shellField = frontPlanesDigest(), shellCentres = ringCentresDigest();
+    TubeState& own = startFreshTube(2, {150, 150, 150, 0, 0, 75});
+    advanceTubeState(own, 30.0f);
+    const std::uint64_t ownField = frontPlanesDigest(own);
+    glRecorderReset();
+    drawTubeFrameState(own, 30.016f);
+    EXPECT_NE(frontPlanesDigest(own), ownField);
+    EXPECT_EQ(frontPlanesDigest(), shellField);
+    EXPECT_EQ(ringCentresDigest(), shellCentres);
+    ASSERT_FALSE(glRecorderOverflowed());
+    ASSERT_EQ(glRecorderCount(), 2 + 3 + 29u * (2 * 62 + 2) + 1 + 1);
+    expectStripsOf(own, 2);
 }

@@ -22,11 +22,12 @@ struct Rows {
 Rows mixedRows(std::uint32_t seed) {
     const float awkward[] = {0.0f, 0x1p-149f, 0x1.8p-130f, 1e-38f, 3.0e38f, -2.5f, 0x1p60f, -0x1p60f, 1.0f, 0x1p-24f};
     Rows rows;
-    seedRandom(seed);
+    RandomSource random;
+    seedRandom(random, seed);
     float* all[] = {rows.above, rows.row, rows.below};
     for (float* line : all)
         for (int c = 0; c < kWidth; ++c) {
-            const int draw = Random();
+            const int draw = Random(random);
             line[c] = draw % 5 == 0 ? awkward[draw % 10] : static_cast<float>(draw) * 1e-5f;
         }
     return rows;

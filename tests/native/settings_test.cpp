@@ -13,8 +13,8 @@
 // red, green and blue, and the middle of the speed and of both resolutions,
 // that is a tube of 90 points by 90 rings.
 TEST(SettingsDefaults, AFreshUserGetsFullColourAndAMiddleSizedTube) {
-    SliderValues defaults;
-    for (int i = 0; i < SettingCount; ++i) defaults[i] = settingTable[i].defaultValue;
+    const SliderValues defaults = defaultSliderValues();
+    for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(defaults[i], settingTable[i].defaultValue);
     const SettingFractions fraction = computeFractions(defaults);
     const SettingFractions expected = {1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f};
     for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(fraction[i], expected[i]) << settingTable[i].registryName;
@@ -59,6 +59,26 @@ TEST(SettingsClamp, ValuesOutsideTheSliderRangeComeToItsEnds) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.in);
         EXPECT_EQ(clampSliderValue(row.in), row.out);
+    }
+}
+
+// A value typed by a user (the X11 options, the web page's query) reads as
+// one number and is then held in the slider's range; nothing else reads.
+TEST(SettingsText, ADecimalIntegerReadsAndIsClampedAnythingElseDoesNot) {
+    const struct {
+        const char* text;
+        bool reads;
+        std::int32_t value;
+    } rows[] = {{"0", true, 0},     {"75", true, 75},   {"+150", true, 150}, {"151", true, 150},
+                {"-1", true, 0},    {"007", true, 7},   {"99999999999999999999999", true, 150},
+                {"-99999999999999999999999", true, 0},  {"", false, 0},      {"-", false, 0},
+                {" 5", false, 0},   {"5 ", false, 0},   {"5.0", false, 0},   {"0x10", false, 0},
+                {"1e2", false, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::int32_t value = -7;
+        EXPECT_EQ(readSliderValue(row.text, &value), row.reads);
+        EXPECT_EQ(value, row.reads ? row.value : -7);
     }
 }
 

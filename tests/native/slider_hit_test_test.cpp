@@ -7,6 +7,7 @@
 #include "config_dialog/dialog_layout.h"
 #include "config_dialog/slider_hit_test.h"
 #include "settings/settings.h"
+#include "settings_registry/settings_entries.h"
 
 namespace {
 
@@ -111,13 +112,8 @@ TEST(DialogClick, TableOfClicks) {
         EXPECT_EQ(clickName(classifyDialogClick(c.x, c.y)), std::string(clickName(c.action)));
         for (int i = 0; i < SettingCount; ++i) {
             SCOPED_TRACE(settingTable[i].registryName);
-            if (i == c.entry) {
-                EXPECT_EQ(Settings[i].value, c.value);
-                EXPECT_EQ(Settings[i].knobOffsetY, settingTable[i].knobOffsetY);
-            } else {
-                EXPECT_EQ(Settings[i].value, kUntouchedValue);
-                EXPECT_EQ(Settings[i].knobOffsetY, kUntouchedOffset);
-            }
+            // Where the knob then stands is DialogKnobs' to check.
+            EXPECT_EQ(Settings[i].value, i == c.entry ? c.value : kUntouchedValue);
         }
     }
 }
@@ -142,7 +138,7 @@ TEST(DialogClick, AreasNeverOverlapAndValuesStayOnTheTrack) {
             poisonSettings();
             if (classifyDialogClick(x, y) == DialogClick::SliderSet) {
                 for (const auto& entry : Settings) {
-                    if (entry.value == kUntouchedValue && entry.knobOffsetY == kUntouchedOffset) continue;
+                    if (entry.value == kUntouchedValue) continue;
                     ASSERT_GE(entry.value, 0) << "at (" << x << ", " << y << ")";
                     ASSERT_LE(entry.value, kSliderMax) << "at (" << x << ", " << y << ")";
                 }

@@ -2,6 +2,8 @@
 // then one advanceTube or drawTubeFrame per frame with the shell's frame time.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tube/tube_digest.h"
 #include "tube_test_support.h"
 
@@ -14,9 +16,6 @@ bool fieldIsZero(const TubeState& tube) {
 }  // namespace
 
 TEST(TubeContract, StartTubeTakesOnlyTheSliderValuesGivenAndTheSeed) {
-    // What the Windows shell's settings table holds must not count: the tube
-    // has no input but its arguments.
-    for (auto& entry : Settings) entry = {150, 0};
     startTube(1700000000, {150, 150, 150, 0, 0, 150});
     const TubeState& tube = tubeState();
     EXPECT_EQ(tube.values, (SliderValues{150, 150, 150, 0, 0, 150}));
@@ -32,9 +31,8 @@ TEST(TubeContract, StartTubeTakesOnlyTheSliderValuesGivenAndTheSeed) {
     EXPECT_EQ(tube.relaxRate[GreenPlane], 0.0708154514f);
     EXPECT_EQ(tube.relaxRate[BluePlane], 0.0568900108f);
     // Nothing else drew from Random: the next value is the tenth after the seed.
-    EXPECT_EQ(Random(), randomValueAfterSeed(1700000000, 10));
-    // And the settings table is as it was.
-    for (const auto& entry : Settings) EXPECT_EQ(entry.value, 150);
+    RandomSource next = tube.random;
+    EXPECT_EQ(Random(next), randomValueAfterSeed(1700000000, 10));
 }
 
 TEST(TubeContract, ANewTubeKeepsTheColourFieldAndTheTwistPhaseOfTheLastOne) {
@@ -48,4 +46,27 @@ TEST(TubeContract, ANewTubeKeepsTheColourFieldAndTheTwistPhaseOfTheLastOne) {
     startTube(8, kDefaultSliders);
     EXPECT_EQ(tubeState().twistPhase, phase);
     EXPECT_EQ(frontPlanesDigest(), field);
+}
+
+TEST(TubeContract, TwoTubesRunSideBySideAsEachWouldAlone) {
+    // A test, a benchmark or another monitor starts and advances a tube of its
+    // own: no tube's frames may depend on what another one does meanwhile.
+    static TubeState tube, other;
+    auto run = [](bool withOther) {
+        std::memset(&tube, 0, sizeof tube);
+        std::memset(&other, 0, sizeof other);
+        startTubeState(tube, 1700000000, kDefaultSliders);
+        std::vector<std::uint64_t> digests;
+        for (int frame = 0; frame < 8; ++frame) {
+            if (withOther) {
+                startTubeState(other, frame + 1, {0, 0, 0, 150, 150, 150});
+                advanceTubeState(other, 0.5f * frame);
+            }
+            advanceTubeState(tube, 0.016f * frame);
+            digests.push_back(frontPlanesDigest(tube) ^ ringCentresDigest(tube));
+        }
+        return digests;
+    };
+    const std::vector<std::uint64_t> alone = run(false);
+    EXPECT_EQ(run(true), alone);
 }

@@ -76,8 +76,8 @@ TEST(SetUpTube, DrawsExactlyNineRandomValues) {
     const SliderValues settings[] = {{150, 150, 150, 0, 0, 0}, kDefaultSliders, {0, 0, 0, 150, 150, 150}};
     for (const SliderValues& values : settings) {
         SCOPED_TRACE(testing::Message() << "XRes " << values[XRes] << " YRes " << values[YRes]);
-        startFreshTube(4242, values);
-        EXPECT_EQ(Random(), randomValueAfterSeed(4242, 10));
+        TubeState& tube = startFreshTube(4242, values);
+        EXPECT_EQ(Random(tube.random), randomValueAfterSeed(4242, 10));
     }
 }
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Checks which modules include which, against the allowed edges below.
 
-    include_graph.py SOURCE_DIR
+    include_graph.py SOURCE_DIR [--readme README.md]
+    include_graph.py --allowed
 
 Prints the include graph by folder (edges with their number of includes) and
-every include that breaks a rule; exits 1 if any does. An include is resolved
+every include that breaks a rule; exits 1 if any does. With --readme, the
+README must show the allowed edges as --allowed prints them, in a block of
+its own. An include is resolved
 the way the compiler resolves it: first beside the including file (so
 "../saver/x.h" counts as saver), then by its first folder, the module's
 include root ("tube/tube.h" is core/tube), then from the repository root.
@@ -58,6 +61,25 @@ ALLOWED = {
     "bench/x11": {"frame", "settings", "tube", "x11"},
 }
 
+# How the README groups the modules.
+GROUPS = [
+    ("core", ["numeric", "frame", "settings", "tube", "replay"]),
+    ("windows", ["resources", "saverlib", "saver", "config_dialog", "settings_registry"]),
+    ("shells", ["x11", "web"]),
+    ("tools", ["sim", "fuzz", "bench", "bench/wine", "bench/x11"]),
+]
+
+
+def allowed_block():
+    """The allowed edges, one module a line, grouped as the README shows them."""
+    lines = []
+    for group, modules in GROUPS:
+        for index, module in enumerate(modules):
+            label = f"{group}:" if index == 0 else ""
+            lines.append(f"{label:<10}{module} -> {', '.join(sorted(ALLOWED[module])) or 'nothing'}")
+    return "\n".join(lines) + "\n"
+
+
 # Platform headers that no file of the core includes; frame and settings use
 # no OpenGL either.
 PLATFORM_HEADERS = re.compile(r"^(windows\.h|windowsx\.h|winuser\.h|wingdi\.h|X11/.*|GL/glx\.h|GL/wglext\.h)$", re.I)
@@ -89,9 +111,23 @@ def included_module(root, including_file, name):
 
 
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    arguments = sys.argv[1:]
+    if arguments == ["--allowed"]:
+        sys.stdout.write(allowed_block())
+        return 0
+    readme = None
+    if "--readme" in arguments:
+        at = arguments.index("--readme")
+        readme = arguments[at + 1]
+        del arguments[at:at + 2]
+    root = os.path.abspath(arguments[0] if arguments else ".")
     edges = {}
     faults = []
+    assert sorted(m for _, group in GROUPS for m in group) == sorted(ALLOWED), "every module in one group"
+    if readme:
+        with open(readme, encoding="utf-8") as text:
+            if "```\n" + allowed_block() + "```\n" not in text.read():
+                faults.append(f"{readme} does not show the allowed edges as include_graph.py --allowed prints them")
     for folder in sorted(ALLOWED):
         top = os.path.join(root, FOLDERS[folder])
         if not os.path.isdir(top):

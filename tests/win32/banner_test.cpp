@@ -109,11 +109,10 @@ TEST_F(Banner, CopiesTheArtToItsCosinePositionInTheBand) {
     ASSERT_EQ(artWidth, 230);
     const float previewEdgeTime =
         static_cast<float>(std::acos(77.6 / 39.0 - 1.0) / kSwingRadiansPerSecond);  // edge -77.6 at 152 wide
-    const Placement cases[] = {
-        {1024, 768, 0.0f, 794},  {1024, 768, 30.0f, 397}, {1024, 768, 60.0f, 0},
-        {1024, 768, 15.0f, 677}, {640, 480, 100.0f, 307}, {152, 112, previewEdgeTime, -77},
-        {152, 112, 0.0f, -78},   {230, 40, 42.0f, 0},
-    };
+    // The positions' rows are tests/native/banner_position_test's; these show the
+    // copy lands on them, in a full screen, partly off a preview and in a band
+    // exactly as wide as the art.
+    const Placement cases[] = {{1024, 768, 15.0f, 677}, {152, 112, previewEdgeTime, -77}, {230, 40, 42.0f, 0}};
     for (const Placement& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.elapsed << " s");
         Canvas canvas(c.width, c.height);

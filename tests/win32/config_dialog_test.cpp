@@ -191,7 +191,9 @@ TEST_F(ConfigDialog, AClickOnATrackMovesItsKnobThereAtOnce) {
 }
 
 TEST_F(ConfigDialog, AClickOffTheSlidersAndHotSpotsStartsADrag) {
-    const POINT points[] = {{250, 50}, {93, 120}, {150, 129}, {382, 205}, {306, 205}, {340, 191}, {420, 218}, {200, 202}};
+    // Which points are off every area is the table of tests/native/slider_hit_test_test;
+    // these show a drag follows such a click, with the point it was made at.
+    const POINT points[] = {{250, 50}, {93, 120}, {382, 205}};
     std::vector<DialogStep> steps = {waitUntilShown()};
     for (const POINT& p : points) steps.push_back(click(p.x, p.y));
     steps.push_back(check([](HWND) {}));  // a tick for the last posted message to arrive

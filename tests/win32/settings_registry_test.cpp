@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include "config_dialog/dialog_layout.h"
 #include "message_box_watcher.h"
 #include "settings/settings.h"
 #include "settings_registry/settings_registry_win32.h"
@@ -14,7 +15,8 @@ namespace {
 // registry and as earlier installs left them: they may never change.
 const char* const kStoredNames[SettingCount] = {"Red", "Green", "Blue", "XRes", "YRes", "Colour"};
 const std::int32_t kDefaults[SettingCount] = {150, 150, 150, 75, 75, 75};
-const std::int32_t kKnobOffsets[SettingCount] = {26, 45, 63, 32, 53, 103};
+// Each knob's top row, on its track in the art, where the dialog draws it once loaded.
+const int kKnobTops[SettingCount] = {116, 135, 153, 122, 143, 193};
 
 void poisonSettings() {
     for (auto& entry : Settings) entry = {-999, -999};
@@ -24,7 +26,7 @@ void expectValues(const std::int32_t (&expected)[SettingCount]) {
     for (int i = 0; i < SettingCount; ++i) {
         SCOPED_TRACE(kStoredNames[i]);
         EXPECT_EQ(Settings[i].value, expected[i]);
-        EXPECT_EQ(Settings[i].knobOffsetY, kKnobOffsets[i]);
+        EXPECT_EQ(knobTop(i), kKnobTops[i]);
     }
 }
 
@@ -133,7 +135,7 @@ TEST_F(SettingsRegistry, SaveWritesAllSixAndLeavesOtherValuesAlone) {
     storeString("Unrelated", "keep me");
     storeString("Red", "a string to be replaced");
     const std::int32_t values[SettingCount] = {0, 1, 2, 148, 149, 150};
-    for (int i = 0; i < SettingCount; ++i) Settings[i] = {values[i], kKnobOffsets[i]};
+    for (int i = 0; i < SettingCount; ++i) Settings[i].value = values[i];
     saveSettings();
     for (int i = 0; i < SettingCount; ++i) {
         const StoredValue stored = readStored(kStoredNames[i]);
@@ -163,7 +165,7 @@ TEST_F(SettingsRegistry, SaveCreatesTheKeyWithAllSixEvenIfNothingChanged) {
 TEST_F(SettingsRegistry, FailedSaveShowsTheSystemTextOnceAndWritesNothing) {
     ASSERT_TRUE(makeSettingsKeyUncreatable());
     const std::int32_t values[SettingCount] = {1, 2, 3, 4, 5, 6};
-    for (int i = 0; i < SettingCount; ++i) Settings[i] = {values[i], kKnobOffsets[i]};
+    for (int i = 0; i < SettingCount; ++i) Settings[i].value = values[i];
 
     MessageBoxWatcher watcher("GetLastError");
     SetLastError(0);

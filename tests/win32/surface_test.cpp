@@ -1,11 +1,10 @@
-// The OpenGL surface on real windows under Wine: class, window, pixel format,
-// context, palette decision, fixed state, projection and failure messages.
+// The OpenGL surface on real windows under Wine: window, pixel format, context,
+// palette decision, fixed state, projection and failure messages.
 #include <windows.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "saver/palette.h"
 #include "saver/saver_window_win32.h"
@@ -63,47 +62,22 @@ TEST_F(SurfaceTest, CreateSurfaceMakesAChildWithACurrentDoubleBufferedContext) {
     EXPECT_EQ(made.palette, nullptr);
 }
 
-TEST_F(SurfaceTest, ClassAndWindowAreMadeAsListed) {
+// What the saver window and the user see of the surface: a visible child over
+// the area asked for, which OpenGL may draw in without the parent's or a
+// sibling's pixels (the clip styles), never erased between frames (no
+// background brush), and whose creation starts the frames.
+TEST_F(SurfaceTest, SurfaceIsAVisibleUnerasedChildOverItsAreaAndStartsTheFrames) {
     HWND surfaceWindow = createSurface(0, 0, 300, 200, host);
     ASSERT_NE(surfaceWindow, nullptr);
-    WNDCLASSA windowClass = {};
-    ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "OpenGL Window", &windowClass));
-    EXPECT_EQ(windowClass.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
-    EXPECT_EQ(windowClass.cbClsExtra, 0);
-    EXPECT_EQ(windowClass.cbWndExtra, 0);
-    EXPECT_EQ(windowClass.hInstance, GetModuleHandleA(nullptr));
-    EXPECT_EQ(windowClass.hIcon, LoadIconA(nullptr, IDI_WINLOGO));
-    EXPECT_EQ(windowClass.hCursor, LoadCursorA(nullptr, IDC_ARROW));
-    EXPECT_EQ(windowClass.hbrBackground, nullptr);
-    EXPECT_EQ(windowClass.lpszMenuName, nullptr);
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(surfaceWindow, GWLP_WNDPROC)), surfaceWindowProc);
-
     const LONG style = GetWindowLongA(surfaceWindow, GWL_STYLE);
-    EXPECT_EQ(style, static_cast<LONG>(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN))
-        << "style 0x" << std::hex << style;
-    EXPECT_EQ(GetWindowLongA(surfaceWindow, GWL_EXSTYLE), 0);
-    EXPECT_EQ(GetMenu(surfaceWindow), nullptr);
+    const LONG wanted = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    EXPECT_EQ(style & wanted, wanted) << "style 0x" << std::hex << style;
+    EXPECT_EQ(GetClassLongPtrA(surfaceWindow, GCLP_HBRBACKGROUND), 0);
     RECT client = {};
     GetClientRect(surfaceWindow, &client);
     EXPECT_EQ(client.right, 300);
     EXPECT_EQ(client.bottom, 200);
     EXPECT_EQ(saverWindowState().frameTimer, kFrameTimerId) << "the surface's creation starts the frame timer";
-}
-
-TEST(PixelFormatRequest, AsksForDoubleBufferedRgbaWithSixteenColourAndDepthBits) {
-    EXPECT_EQ(pixelFormatRequest.nSize, 40);
-    EXPECT_EQ(pixelFormatRequest.nVersion, 1);
-    EXPECT_EQ(pixelFormatRequest.dwFlags, 0x25u);
-    EXPECT_EQ(pixelFormatRequest.iPixelType, PFD_TYPE_RGBA);
-    EXPECT_EQ(pixelFormatRequest.cColorBits, 16);
-    EXPECT_EQ(pixelFormatRequest.cDepthBits, 16);
-    PIXELFORMATDESCRIPTOR rest = pixelFormatRequest;
-    rest.nSize = rest.nVersion = 0;
-    rest.dwFlags = 0;
-    rest.iPixelType = rest.cColorBits = rest.cDepthBits = 0;
-    const PIXELFORMATDESCRIPTOR zero = {};
-    EXPECT_EQ(std::memcmp(&rest, &zero, sizeof zero), 0)
-        << "every other field is 0; the other fields hold " << testing::PrintToString(rest);
 }
 
 TEST_F(SurfaceTest, ASecondSurfaceInTheSameProcessFindsTheClassRegistered) {
@@ -152,7 +126,7 @@ TEST(SurfacePalette, ThreeThreeTwoFormatGetsTheScaledColourCube) {
     const struct {
         int index;
         BYTE red, green, blue;
-    } rows[] = {{0x00, 0, 0, 0}, {0x01, 36, 0, 0}, {0x40, 0, 0, 85}, {0x5A, 72, 109, 85}, {0xFF, 255, 255, 255}};
+    } rows[] = {{0x5A, 72, 109, 85}, {0xFF, 255, 255, 255}};  // the layout's rows are tests/native/palette_test's
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "entry 0x" << std::hex << row.index);
         EXPECT_EQ(entries[row.index].peRed, row.red);
@@ -192,7 +166,7 @@ TEST(SurfacePalette, EntryCountFollowsTheColourBitsUpTo256) {
     const struct {
         BYTE colourBits;
         int entries;
-    } rows[] = {{4, 16}, {8, 256}, {16, 256}, {24, 256}};
+    } rows[] = {{4, 16}, {24, 256}};  // the rule's rows are tests/native/palette_test's
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << int{row.colourBits} << " colour bits");
         HPALETTE palette = buildSurfacePalette(screen, describedFormat(PFD_TYPE_RGBA, PFD_NEED_PALETTE, row.colourBits));

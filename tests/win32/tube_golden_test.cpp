@@ -18,6 +18,7 @@
 #include "golden_files.h"
 #include "settings/settings.h"
 #include "tube/colour_field.h"
+#include "tube/tube.h"
 #include "tube/tube_digest.h"
 #include "tube/tube_state.h"
 
@@ -92,7 +93,7 @@ TubeState tube;
 
 void startRun(const GoldenRun& run) {
     std::memset(&tube, 0, sizeof tube);
-    startTubeState(tube, static_cast<std::uint32_t>(clockReading(run.startMilliseconds).seconds), run.values);
+    startTubeState(tube, tubeSeed(clockReading(run.startMilliseconds)), run.values);
 }
 
 // Advances the tube to the frame read `offset` ms after the start; returns its elapsedSeconds.

@@ -80,7 +80,6 @@ TEST(HackOptions, StockFlagsAreKept) {
     ASSERT_EQ(result.outcome, ParseOutcome::Run);
     EXPECT_EQ(result.options.displayName, ":5");
     EXPECT_TRUE(result.options.showFps);
-    EXPECT_EQ(result.options.visual, "0x21");
     EXPECT_EQ(result.options.recordFrames, 30);
 }
 
@@ -151,6 +150,15 @@ TEST(HackOptions, BadArgumentsGiveTheUsage) {
         EXPECT_EQ(result.outcome, ParseOutcome::Usage);
         EXPECT_NE(result.error.find(row.errorMentions), std::string::npos) << result.error;
     }
+}
+
+// The words are faldune-sim's and the web page's: the option as given, the
+// text, and what it should have been.
+TEST(HackOptions, ABadArgumentIsToldInTheWordsOfEveryProgram) {
+    EXPECT_EQ(parse({"-red", "lots"}).error, "bad argument for -red: 'lots' (expected a decimal integer)");
+    EXPECT_EQ(parse({"--replay", "1.2345"}).error, "bad argument for --replay: '1.2345' (expected SECONDS.MMM)");
+    EXPECT_EQ(parse({"--replay", "0", "--frame-ms", "0,-1"}).error,
+              "bad argument for --frame-ms: offset -1 puts a frame outside the clock's range");
 }
 
 TEST(HackOptions, HelpInEitherForm) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tube/tube_digest.h"
 #include "x11/hack_options.h"
 
 namespace {
@@ -110,6 +111,22 @@ TEST(ManPage, NumericOptionsStateTheProgramsDefaultsAndTheSettingsTheirRange) {
             EXPECT_EQ(match[2].str(), std::to_string(option.high)) << entry->text;
         }
     }
+}
+
+// --record's lines are described in the words of --help (kDigestLinesText), in
+// the one block of unfilled text the page has.
+TEST(ManPage, DescribesTheDigestLinesInTheWordsOfHelp) {
+    std::string block;
+    bool inside = false;
+    for (const std::string& line : manPageLines()) {
+        if (line == ".nf" || line == ".fi") {
+            inside = line == ".nf";
+            continue;
+        }
+        if (inside) block += plain(line) + "\n";
+    }
+    EXPECT_EQ(block, kDigestLinesText);
+    EXPECT_NE(hackUsage("faldune").find(kDigestLinesText), std::string::npos);
 }
 
 TEST(ManPage, BothFootersNameTheProductAndTheVersionTheBuildHas) {

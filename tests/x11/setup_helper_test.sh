@@ -54,7 +54,7 @@ setup_listed_disabled() { listed_file '- GL: "Faldune" faldune --root' >"$config
 setup_crlf() { crlf "$files/settings-written" >"$config"; }
 setup_crlf_listed() { crlf "$files/settings-written.expected" >"$config"; }
 setup_list_at_eof() { cp "$files/list-at-eof" "$config"; }
-setup_malformed() { { head -n 20 "$files/settings-written"; echo 'this line is no setting'; tail -n +21 "$files/settings-written"; } >"$config"; }
+setup_malformed() { { head -n 6 "$files/settings-written"; echo 'this line is no setting'; tail -n +7 "$files/settings-written"; } >"$config"; }
 setup_binary() { gzip -nc "$files/settings-written" >"$config"; }
 setup_read_only() { cp "$files/settings-written" "$config"; chmod 444 "$config"; }
 setup_root_owned() { cp "$files/settings-written" "$config"; chown 65534:65534 "$home"; user=65534; }
@@ -86,7 +86,7 @@ rows=(
     "crlf                         0 settings-written.expected they now end in LF"
     "crlf_listed                  0 settings-written.expected they now end in LF"
     "list_at_eof                  0 list-at-eof.expected Added Faldune to"
-    "malformed                    1 unchanged line 21 is not"
+    "malformed                    1 unchanged line 7 is not"
     "binary                       1 unchanged not a text file"
     "read_only                    1 unchanged it is read-only (mode 0444)"
     "root_owned                   1 unchanged it belongs to root, not to nobody"

@@ -1,5 +1,7 @@
 #include "config_dialog/dialog_layout.h"
 
+#include "settings_registry/settings_entries.h"
+
 bool rectContains(const PixelRect& rect, int x, int y) {
     return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
 }

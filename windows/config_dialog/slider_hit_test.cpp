@@ -2,6 +2,7 @@
 
 #include "config_dialog/dialog_layout.h"
 #include "settings/settings.h"
+#include "settings_registry/settings_entries.h"
 
 bool hitTestSliders(int x, int y) {
     for (int i = 0; i < SettingCount; ++i) {

@@ -53,7 +53,7 @@ void createSaver(HWND window) {
     loadBanner(saver.dc, GetModuleHandleA(nullptr));
     loadSettings();
     readClock(&saver.startTime);  // after the settings are read
-    startTube(static_cast<std::uint32_t>(saver.startTime.seconds), settingValues());
+    startTube(tubeSeed(saver.startTime), settingValues());
 }
 
 void destroySaver() {

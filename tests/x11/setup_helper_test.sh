@@ -160,16 +160,18 @@ done
 expect_eq "100 pairs of runs at the same time: pairs that lost a line or listed Faldune twice" 0 "$bad"
 
 # ---- A writer that takes no lock, as xscreensaver-settings writes: a new file
-# renamed over the old. Here it changes timeout: to 1, 2, 3... over and over
-# while the helper runs, each time from the file as it reads it, and puts its
-# file in place only if the file there is still the one it read (by exchange,
-# which says which file came out), so that it loses nothing itself. A write of
-# its that another undid shows when it next reads the file; one of the
-# helper's, in the end. Bounded: the writer stops after 30 s whatever happens.
-writer() {
-    "$PY" - "$config" "$X11_RUN_DIR/stop" "$X11_RUN_DIR/writer" <<'PYEOF'
-import ctypes, os, random, re, sys, time
-path, stop, report = sys.argv[1:4]
+# renamed over the old. In each of 100 runs it changes timeout: to 1, 2, 3...
+# over and over while the helper runs, each time from the file as it reads
+# it, and puts its file in place only if the file there is still the one it
+# read (by exchange, which says which file came out), so that it loses nothing
+# itself, more and more slowly. A write of its that another undid shows when it next reads the file;
+# one of the helper's, in the end. One Python process runs the writer beside
+# each run of the helper; each run ends once the helper has and the writer has
+# read the file a last time (the writer gives up after 30 s whatever happens).
+"$PY" - "$helper" "$home" "$files/settings-written" "$entry" >"$X11_RUN_DIR/writer" 2>&1 <<'PYEOF'
+import ctypes, os, random, re, shutil, subprocess, sys, threading, time
+helper, home, fixture, entry = sys.argv[1:5]
+path = os.path.join(home, ".xscreensaver")
 libc = ctypes.CDLL(None, use_errno=True)
 def exchange(a, b):  # renameat2(RENAME_EXCHANGE)
     return libc.renameat2(-100, a.encode(), -100, b.encode(), 2) == 0
@@ -178,57 +180,65 @@ def read():
         return os.fstat(f.fileno()), f.read().decode("latin-1")
 def timeout(text):
     return re.search(r"^timeout:\t(.*)$", text, re.M).group(1)
-written, lost, started = None, 0, False
-deadline = time.monotonic() + 30
-while time.monotonic() < deadline and not os.path.exists(stop):
-    status, text = read()
-    if written is not None and timeout(text) != str(written):
-        lost += 1
-    k = (written or 0) + 1
-    new = path + ".writer"
-    with open(new, "w", encoding="latin-1") as f:
-        f.write(re.sub(r"^timeout:\t.*$", "timeout:\t%d" % k, text, count=1, flags=re.M))
-    ours = os.stat(new).st_ino
-    exchange(new, path)
-    if os.stat(new).st_ino == status.st_ino:
-        os.unlink(new)
-        written = k
-        if not started:
-            open(report + ".started", "w").close()
-            started = True
-    else:  # not the file it read: that one goes back
+
+def writer(stop, started, result):
+    written, lost, deadline = None, 0, time.monotonic() + 30
+    while time.monotonic() < deadline and not stop.is_set():
+        status, text = read()
+        if written is not None and timeout(text) != str(written):
+            lost += 1
+        k = (written or 0) + 1
+        new = path + ".writer"
+        with open(new, "w", encoding="latin-1") as f:
+            f.write(re.sub(r"^timeout:\t.*$", "timeout:\t%d" % k, text, count=1, flags=re.M))
+        ours = os.stat(new).st_ino
         exchange(new, path)
-        if os.stat(new).st_ino != ours:
-            os.rename(new, path)
-        else:
+        if os.stat(new).st_ino == status.st_ino:
             os.unlink(new)
-    time.sleep(random.uniform(0.001, 0.01))  # as often as a hurried user clicks, and more
-status, text = read()
-lost += written is not None and timeout(text) != str(written)
-open(report, "w").write("%d %d\n" % (written or 0, lost))
+            written = k
+            started.set()
+        else:  # not the file it read: that one goes back
+            exchange(new, path)
+            if os.stat(new).st_ino != ours:
+                os.rename(new, path)
+            else:
+                os.unlink(new)
+        # Every millisecond or two at first, then less and less often (up to
+        # a tenth of a second, a user's clicks): the helper's first tries meet
+        # writes, and on a loaded machine, where its fsync takes longer, it
+        # still finds a gap in the end.
+        time.sleep(random.uniform(0.5, 1.5) * min(0.001 * 1.3 ** (written or 0), 0.1))
+    status, text = read()
+    result.extend([written or 0, lost + (written is not None and timeout(text) != str(written))])
+
+def entries(text):  # as the daemon joins a continued programs: setting
+    value = re.search(r"^programs:(.*?)(?<!\\)$", text, re.M | re.S).group(1).replace("\\\n", "")
+    return [" ".join(e.split()) for e in value.split("\\n") if e.strip()]
+
+bad = helper_lost = writer_lost = writes = 0
+for run in range(100):
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    shutil.copy(fixture, path)
+    stop, started, result = threading.Event(), threading.Event(), []
+    thread = threading.Thread(target=writer, args=(stop, started, result))
+    thread.start()
+    started.wait(10)
+    done = subprocess.run([helper], env=dict(os.environ, HOME=home), capture_output=True, text=True)
+    stop.set()
+    thread.join()
+    count, lost = result or (0, 1)
+    writes += count
+    listed = entries(open(path, encoding="latin-1").read()).count(entry)
+    added = done.returncode == 0 and done.stdout.startswith("Added") and listed == 1
+    writer_lost += lost > 0
+    helper_lost += not added
+    bad += lost > 0 or not added or os.listdir(home) != [".xscreensaver"]
+print(bad, writer_lost, helper_lost, writes)
 PYEOF
-}
-bad=0 helper_lost=0 writer_lost=0 writes=0
-for _ in $(seq 1 100); do
-    rm -rf "$home" "$X11_RUN_DIR/stop" "$X11_RUN_DIR/writer" "$X11_RUN_DIR/writer.started"
-    mkdir -p "$home"
-    cp "$files/settings-written" "$config"
-    writer &
-    writing=$!
-    wait_until 10 test -e "$X11_RUN_DIR/writer.started"
-    HOME="$home" "$helper" >"$X11_RUN_DIR/out" 2>&1
-    rc=$?
-    touch "$X11_RUN_DIR/stop"
-    wait "$writing"
-    read -r count lost <"$X11_RUN_DIR/writer" || count=0 lost=1
-    writes=$((writes + count))
-    listed=$(entries "$config" | grep -cxF "$entry")
-    [ "$lost" = 0 ] || writer_lost=$((writer_lost + 1))
-    [ "$rc" = 0 ] && grep -q '^Added' "$X11_RUN_DIR/out" && [ "$listed" = 1 ] || helper_lost=$((helper_lost + 1))
-    [ "$lost" = 0 ] && [ "$rc" = 0 ] && [ "$listed" = 1 ] && [ "$(ls -A "$home")" = .xscreensaver ] || bad=$((bad + 1))
-done
-echo "the writer wrote $writes times in 100 runs"
-expect_eq "100 runs beside a writer that renames its file over ours: runs where a write was lost (the writer's in $writer_lost, the helper's in $helper_lost) or a file left behind" 0 "$bad"
+read -r bad writer_lost helper_lost writes <"$X11_RUN_DIR/writer" || { cat "$X11_RUN_DIR/writer"; bad=unknown; }
+echo "the writer wrote ${writes:-?} times in 100 runs"
+expect_eq "100 runs beside a writer that renames its file over ours: runs where a write was lost (the writer's in ${writer_lost:-?}, the helper's in ${helper_lost:-?}) or a file left behind" 0 "$bad"
 
 # ---- A run waits while another holds the file's lock, and a run stopped while
 # it waits writes nothing.

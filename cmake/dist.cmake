@@ -37,7 +37,8 @@ add_custom_command(OUTPUT "${FALDUNE_SETUP}"
             "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi"
     # The generated header changes whenever the names and keys handed over here do.
     DEPENDS faldune "${CMAKE_SOURCE_DIR}/windows/installer/faldune.nsi"
-            "${CMAKE_SOURCE_DIR}/windows/installer/pending_operations.nsh" "${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico"
+            "${CMAKE_SOURCE_DIR}/windows/installer/pending_operations.nsh"
+            "${CMAKE_SOURCE_DIR}/windows/installer/file_names.nsh" "${CMAKE_SOURCE_DIR}/windows/resources/faldune.ico"
             "${FALDUNE_GENERATED_DIR}/faldune_product.h" "${FALDUNE_SOURCE_DATE_EPOCH_FILE}" "${FALDUNE_LICENSE_TXT}"
     COMMENT "Building the setup ${FALDUNE_SETUP}"
     VERBATIM)

@@ -7,7 +7,8 @@ native_pkgs=(cmake make g++ git libgtest-dev libbenchmark-dev libgl-dev g++-ming
              xvfb xauth x11-utils xdotool imagemagick python3-pil fonts-dejavu-core
              libx11-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 x11-xserver-utils xscreensaver xscreensaver-gl
              dpkg-dev procps groff-base nsis clang libfuzzer-14-dev libclang-rt-14-dev
-             build-essential debhelper devscripts lintian diffoscope-minimal emscripten chromium)
+             build-essential debhelper devscripts lintian diffoscope-minimal emscripten chromium
+             firefox-esr webkit2gtk-driver python3-selenium)
 i386_pkgs=(wine wine32:i386 fonts-wine libxcomposite1:i386 libxcursor1:i386 libxi6:i386
            libxinerama1:i386 libxrandr2:i386 libxrender1:i386 libgl1:i386 libglx-mesa0:i386
            libgl1-mesa-dri:i386)

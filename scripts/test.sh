@@ -24,8 +24,9 @@ status=0
 echo "== native tests"
 ctest --preset native -j"$jobs" || status=1
 
-# The web page in headless Chromium; its replay picture is compared with the native X11 front end's.
-echo "== web page in headless Chromium"
+# The web page in headless Chromium, Firefox and WebKitGTK; its replay picture is compared
+# with the native X11 front end's and, in the other engines, with Chromium's.
+echo "== web page in Chromium, Firefox and WebKitGTK"
 ctest --preset web -j"$jobs" || status=1
 
 source tests/harness/wine-env.sh

@@ -135,14 +135,14 @@ class Chromium:
             raise ProtocolError(f"{method}: {reply['error'].get('message')}")
         return reply.get("result", {})
 
-    def open(self, url, width, height):
-        """A new tab with an exact viewport of width x height CSS pixels, at one device pixel each."""
+    def open(self, url, width, height, scale=1):
+        """A new tab with an exact viewport of width x height CSS pixels, at `scale` device pixels each."""
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, session)
         page.send("Runtime.enable")
         page.send("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": False})
         page.send("Page.navigate", {"url": url})
         page.wait_for(f"location.href === {json.dumps(url)} && document.readyState === 'complete'", 30)
         return page

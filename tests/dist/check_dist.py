@@ -2,8 +2,8 @@
 """Checks the Windows downloads without running them: the setup's manifest asks
 for administrator rights (Wine ignores it, Windows does not), and the setup,
 the zip's name and faldune.scr's version resource all carry the project's
-version, vendor and product name; the zip's read-me names the settings key,
-and the zip carries the licence.
+version, vendor and product name; the zip's read-me names the settings key and
+says how to remove a copy installed by hand, and the zip carries the licence.
 
     check_dist.py VERSION VENDOR PRODUCT SETTINGS_KEY SCR SETUP ZIP LICENSE
 """
@@ -119,6 +119,9 @@ def main():
         read_me = archive.read("README.txt").decode("ascii")
         expect("the read-me names the version", True, version in read_me)
         expect("the read-me names the settings key", True, "HKEY_CURRENT_USER\\" + settings_key in read_me)
+        removal = read_me.split("Removing a copy installed by hand", 1)[-1]
+        expect("the read-me says how to remove a copy installed by hand: the saver's file and its settings",
+               (True, True), ("delete faldune.scr" in removal, "HKEY_CURRENT_USER\\" + settings_key in removal))
 
     if failures:
         print("%d check(s) failed" % len(failures))

@@ -20,12 +20,32 @@
 #   downgrade_silent / downgrade_flag / downgrade_gui  this setup over a newer
 #              release: silently it changes nothing (1638) unless /ALLOWDOWNGRADE;
 #              with a window it asks, and No changes nothing (1602)
-#   scrnsave_blank / scrnsave_upper  SCRNSAVE.EXE names the saver with a trailing
-#              blank, or in capitals: the uninstaller still knows it
+#   scrnsave_spellings  SCRNSAVE.EXE names the saver in any spelling Windows would
+#              start it from (blanks, capitals, no folder, %SystemRoot%, .., /, \\?\,
+#              quotes): the uninstaller still knows it
+#   other_users  the default user's SCRNSAVE.EXE names it: cleared; another saver stays
+#   bad_folders  /D= naming a file, a folder under one, a missing drive, a relative path,
+#              a name no folder may have, or too long: 1603, nothing changed, a box
+#              with a window; the longest that works, works
+#   leftovers  copies an earlier run left (*.new, *.oldN): every setup and uninstall
+#              removes them, or queues them for the restart while held (3010)
+#   uninstall_by_hand  the uninstaller run without _?= still removes everything
+#   uninstall_gui  the registered UninstallString with its window, answered page by page
 #   locked_setup / locked_setup_gui / locked_uninstall  a program holds faldune.scr
 #              open with no sharing: the setup and the uninstaller fail (1603, with a
 #              message box when not silent) and change nothing
 #   two_setups two silent setups at once: one waits for the other
+#   two_setups_window  a second setup with a window says at once that it waits, with
+#              a Cancel (1602); a silent one goes on once the first has ended
+# and every uninstall in these rows runs the entry's registered command as
+# Add/Remove does, waiting for that one process and reading its whole exit code;
+# and a test build killed after each step that changes the system (as a crash,
+# a power cut or Task Manager would end it), where the entry must always name an
+# uninstaller that is there and the next setup (or uninstaller) must leave a
+# complete install (or none), with nothing beside it:
+#   kill_setup_fresh / kill_setup_over / kill_uninstall  after every step
+#   kill_setup_running  over a running saver, between moving it aside and the new
+#              file taking its name (a moment no rename can close: its width is printed)
 # and what a restart has pending (PendingFileRenameOperations) when the setup runs,
 # where only the operations on its own files may go, and every other one must be
 # carried out at the restart as it was queued:
@@ -47,6 +67,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_start || exit 1
 
 setup="$FALDUNE_WIN_BUILD/dist/faldune-setup.exe"
+licence="$FALDUNE_WIN_BUILD/dist-zip/LICENSE.txt"  # as the setup carries it, for the setups built here
 [ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; e2e_finish; }
 version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$FALDUNE_WIN_BUILD/generated/faldune_version.h")
 
@@ -72,18 +93,27 @@ exit_code_of() { wine "$FALDUNE_E2E_BIN/exit_code.exe" "$@" 2>/dev/null | tr -d 
 uninstalled() { [ ! -e "$(saver_file)" ] && [ ! -e "$(uninstaller_file)" ] && ! key_exists "$uninstall_key"; }
 saver_shown() { windows_list | grep -q 'visible=1 topmost=1 rect=0,0,1024,768 .*class="Faldune Saver Window"'; }
 
-# Runs the entry's QuietUninstallString as Add/Remove Programs would, plus any
-# extra switches. Wine quotes arguments with spaces, so the command line goes
-# through a batch file. The uninstaller finishes from a copy of itself in
-# %TEMP% after the call returns: poll until the saver, entry and uninstaller are gone.
-quiet_uninstall() {
+# Runs the entry's command (QuietUninstallString unless VALUE names another) as
+# Add/Remove Programs and deployment tools do: exactly as registered, waiting
+# for the one process it starts; SWITCHES (e.g. /PURGE) go before its _?=.
+# Prints that process's whole exit code. Wine quotes arguments with spaces, so
+# the command line goes through a batch file.
+registered_uninstall() {  # [SWITCHES] [VALUE]
     local command
-    command=$(reg32_query "$uninstall_key" QuietUninstallString) || { fail "no QuietUninstallString"; return 1; }
-    printf '%s %s\r\n' "$command" "$*" >"$(drive_c uninstall-faldune.bat)"
-    wine_run 60 cmd /c 'C:\uninstall-faldune.bat' || { fail "the uninstall command failed"; return 1; }
-    expect_true "the saver, its Add/Remove entry and the uninstaller are removed" wait_until 30 uninstalled
+    command=$(reg32_query "$uninstall_key" "${2:-QuietUninstallString}") || { echo "no entry"; return 1; }
+    [ -z "$1" ] || command=${command/ _?=/ $1 _?=}
+    cp "$FALDUNE_E2E_BIN/exit_code.exe" "$(drive_c exit_code.exe)"
+    printf '@echo off\r\nC:\\exit_code.exe %s\r\n' "$command" >"$(drive_c uninstall-faldune.bat)"
+    timeout 90 wine cmd /c 'C:\uninstall-faldune.bat' 2>/dev/null | tr -d '\r' | sed -n 's/^exit=//p'
+}
+# The registered quiet uninstall, which must report 0: the saver and its entry
+# are gone when its process ends; the uninstaller and its folder go right after.
+quiet_uninstall() {  # [SWITCHES]
+    expect_eq "the registered quiet uninstall's exit code" 0 "$(registered_uninstall "$1")"
+    expect_true "the saver and its Add/Remove entry are gone when it ends" eval '[ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_true "the uninstaller is removed" wait_until 30 uninstalled
     uninstalled || stat -c '  left: %n' "$(saver_file)" "$(uninstaller_file)" 2>/dev/null
-    expect_false "the uninstaller's folder is removed" test -d "$(drive_c "Program Files/Faldune")"
+    expect_true "the uninstaller's folder is removed" wait_until 10 eval '! test -d "$(drive_c "Program Files/Faldune")"'
 }
 
 check_installed() {
@@ -95,14 +125,15 @@ check_installed() {
     expect_eq "Add/Remove Publisher" "Oskarind" "$(reg32_query "$uninstall_key" Publisher)"
     expect_eq "Add/Remove DisplayVersion" "$version" "$(reg32_query "$uninstall_key" DisplayVersion)"
     expect_eq "Add/Remove DisplayIcon" "$saver_path" "$(reg32_query "$uninstall_key" DisplayIcon)"
-    expect_eq "Add/Remove UninstallString" '"C:\Program Files\Faldune\uninstall.exe"' \
+    expect_eq "Add/Remove UninstallString" '"C:\Program Files\Faldune\uninstall.exe" _?=C:\Program Files\Faldune' \
         "$(reg32_query "$uninstall_key" UninstallString)"
-    expect_eq "Add/Remove QuietUninstallString" '"C:\Program Files\Faldune\uninstall.exe" /S' \
+    expect_eq "Add/Remove QuietUninstallString" '"C:\Program Files\Faldune\uninstall.exe" /S _?=C:\Program Files\Faldune' \
         "$(reg32_query "$uninstall_key" QuietUninstallString)"
     local size kilobytes
     size=$(reg32_query "$uninstall_key" EstimatedSize)
-    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + 1023) / 1024 + ($(stat -c %s "$(drive_c "Program Files/Faldune/LICENSE.txt")") + 1023) / 1024 ))
-    expect_eq "Add/Remove EstimatedSize is the saver's and the licence's size in kilobytes" "$kilobytes" "$((size))"
+    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + $(stat -c %s "$(uninstaller_file)") +
+                   $(stat -c %s "$(drive_c "Program Files/Faldune/LICENSE.txt")") + 1023) / 1024 ))
+    expect_eq "Add/Remove EstimatedSize is the installed files' size in kilobytes" "$kilobytes" "$((size))"
 }
 
 row_fresh() {
@@ -139,7 +170,7 @@ row_upgrade() {
     local older="$FALDUNE_RUN_DIR/older-setup-$BASHPID.exe"
     makensis -V1 -NOCD -DVERSION=0.9.0 "${FALDUNE_NSIS_DEFINES[@]}" \
         "-DSAVER_FILE=$FALDUNE_SOURCE_DIR/windows/installer/README.txt.in" \
-        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$FALDUNE_SOURCE_DIR/LICENSE" \
+        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$licence" \
         "-DOUT_FILE=$older" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" || { fail "could not build the older setup"; return; }
     install "$older" || fail "the older setup failed"
@@ -178,7 +209,7 @@ release() {
     local version=$1 marked="$FALDUNE_RUN_DIR/faldune-$1-$row.scr" out="$FALDUNE_RUN_DIR/setup-$1-$row.exe"
     { cat "$FALDUNE_SCR"; printf 'release %s' "$version"; } >"$marked"
     makensis -V1 -NOCD "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" "-DSAVER_FILE=$marked" \
-        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$FALDUNE_SOURCE_DIR/LICENSE" \
+        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$licence" \
         "-DOUT_FILE=$out" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" >&2 || return 1
     echo "$out"
@@ -197,15 +228,6 @@ leftovers() { (cd "$(drive_c windows/system32)" && ls -d faldune.scr?* 2>/dev/nu
 pending_operations() {
     wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null |
         tr -d '\r' | grep -io 'faldune[^\\]*' | sort -u | paste -sd' '
-}
-
-# The uninstaller as the one Add/Remove starts runs it once it has copied itself
-# to %TEMP% and returned: from elsewhere, naming the folder with _?=. Its exit code.
-uninstall_as_it_runs() {
-    mkdir -p "$(drive_c faldune-uninstall)"
-    cp "$(uninstaller_file)" "$(drive_c faldune-uninstall/uninstall.exe)"
-    printf 'C:\\faldune-uninstall\\uninstall.exe /S _?=C:\\Program Files\\Faldune\r\n' >"$(drive_c uninstall-faldune.bat)"
-    exit_code_of cmd /c 'C:\uninstall-faldune.bat'
 }
 
 start_saver() {  # full | preview: the installed saver, as the system or the control panel starts it
@@ -242,7 +264,7 @@ row_upgrade_running() { upgrade_while full; }
 row_uninstall_running() {
     install "$setup" || fail "the setup failed"
     start_saver full || return
-    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
+    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(registered_uninstall)"
     expect_true "the saver ran through the uninstall" wine_alive "$WINE_PID"
     expect_false "its entry is gone" key_exists "$uninstall_key"
     expect_false "SCRNSAVE.EXE no longer names it" reg_query "$desktop" SCRNSAVE.EXE
@@ -255,7 +277,7 @@ row_uninstall_running() {
 row_reinstall() {
     install "$setup" || fail "the setup failed"
     start_saver full || return
-    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(uninstall_as_it_runs)"
+    expect_eq "uninstall while the saver runs: exit code 3010" 3010 "$(registered_uninstall)"
     expect_true "the saver ran through the uninstall" wine_alive "$WINE_PID"
     harness_end_spawned KILL  # the saver ends
     expect_eq "install again before the restart: exit code 0" 0 "$(exit_code_of "$setup" /S)"
@@ -307,9 +329,9 @@ answer_box() {  # KEY
     send_key "$1"
     ! box_shown
 }
-setup_with_box() {  # WHAT TEXT KEY
+setup_with_box() {  # WHAT TEXT KEY [SWITCHES...]
     local run box
-    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup" "${@:4}"
     run=$WINE_PID
     expect_true "$1: a message box" wait_until 30 box_shown
     box=$(windows_list | grep 'class="#32770"' | sed -n 's/^hwnd=\([0-9]*\).*/\1/p' | head -1)
@@ -326,15 +348,87 @@ row_downgrade_gui() {
     newer_kept
 }
 
-uninstall_knows() {  # SCRNSAVE.EXE's value
-    install "$setup" || fail "the setup failed"
-    reg_add "$desktop" SCRNSAVE.EXE REG_SZ "$1"
-    quiet_uninstall
-    expect_false "SCRNSAVE.EXE '$1' was Faldune's: removed" reg_query "$desktop" SCRNSAVE.EXE
-    expect_eq "the screen saver is off" 0 "$(reg_query "$desktop" ScreenSaveActive)"
+# Every spelling of the saver's file in SCRNSAVE.EXE that Windows would start it
+# from: the uninstaller knows each for Faldune's, clears it and turns the saver
+# off. TYPE|VALUE. (Its path has no short form of its own here: every part of
+# it is 8.3 already; pending_spellings has the uninstaller's.)
+scrnsave_spellings=(
+    'REG_SZ|C:\windows\system32\faldune.scr '
+    'REG_SZ|C:\WINDOWS\SYSTEM32\FALDUNE.SCR'
+    'REG_SZ|faldune.scr'
+    'REG_SZ|%SystemRoot%\System32\faldune.scr'
+    'REG_EXPAND_SZ|%SystemRoot%\System32\faldune.scr'
+    'REG_SZ|C:\windows\system32\..\system32\faldune.scr'
+    'REG_SZ|C:/windows/system32/faldune.scr'
+    'REG_SZ|\\?\C:\windows\system32\faldune.scr'
+    'REG_SZ|C:\windows\\system32\.\faldune.scr. '
+    'REG_SZ|"C:\windows\system32\faldune.scr"'
+)
+uninstall_knows() {  # TYPE|VALUE...
+    local spelling type value
+    for spelling in "$@"; do
+        type=${spelling%%|*} value=${spelling#*|}
+        install "$setup" || fail "the setup failed"
+        reg_add "$desktop" SCRNSAVE.EXE "$type" "$value"
+        reg_add "$desktop" ScreenSaveActive REG_SZ 1
+        expect_eq "SCRNSAVE.EXE $type '$value': the uninstall's exit code" 0 "$(registered_uninstall)"
+        expect_false "SCRNSAVE.EXE $type '$value' was Faldune's: removed" reg_query "$desktop" SCRNSAVE.EXE
+        expect_eq "SCRNSAVE.EXE $type '$value': the screen saver is off" 0 "$(reg_query "$desktop" ScreenSaveActive)"
+        wait_until 30 uninstalled
+    done
 }
-row_scrnsave_blank() { uninstall_knows "$saver_path "; }
-row_scrnsave_upper() { uninstall_knows 'C:\WINDOWS\SYSTEM32\FALDUNE.SCR'; }
+row_scrnsave_spellings() { uninstall_knows "${scrnsave_spellings[@]}"; }
+
+# Every loaded user's selection of Faldune goes (here the default user's, as a
+# deployment run as another account leaves it); another saver stays.
+row_other_users() {
+    local default='HKU\.DEFAULT\Control Panel\Desktop'
+    install "$setup" || fail "the setup failed"
+    reg_add "$default" SCRNSAVE.EXE REG_SZ '%SystemRoot%\system32\faldune.scr'
+    reg_add "$default" ScreenSaveActive REG_SZ 1
+    reg_add "$desktop" SCRNSAVE.EXE REG_SZ "$other_saver"
+    quiet_uninstall
+    expect_false "the default user's SCRNSAVE.EXE named Faldune: removed" reg_query "$default" SCRNSAVE.EXE
+    expect_eq "and the default user's saver is off" 0 "$(reg_query "$default" ScreenSaveActive)"
+    expect_eq "the running user's other saver stays" "$other_saver" "$(reg_query "$desktop" SCRNSAVE.EXE)"
+}
+
+# An install folder that cannot be used: refused (1603) before anything changes,
+# with a message box unless silent; the longest that works, works.
+long_folder() {  # LENGTH: C:\ and folders of 100 letters up to LENGTH characters
+    local path='C:' part
+    while [ ${#path} -lt "$1" ]; do
+        part=$(printf 'f%.0s' $(seq 1 $(( $1 - ${#path} - 1 > 100 ? 100 : $1 - ${#path} - 1 ))))
+        path="$path\\$part"
+    done
+    echo "$path"
+}
+bad_folders=('C:\windows\win.ini' 'C:\windows\win.ini\Faldune' 'Q:\Faldune' 'Faldune' '..\Faldune' 'C:Faldune'
+             'C:\Fal*dune' "$(long_folder 250)" "$(long_folder 260)" "$(long_folder 270)")
+longest_folder=$(long_folder 239)  # 259 characters with \uninstall.exe.old99
+folder_named() { if [ ${#1} -gt 40 ]; then echo "/D= of ${#1} characters"; else echo "/D=$1"; fi; }
+folder_refused() {  # FOLDER
+    local what
+    what=$(folder_named "$1")
+    expect_eq "$what: exit code 1603" 1603 "$(exit_code_of "$setup" /S "/D=$1")"
+    expect_true "$what: nothing is installed" eval '[ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_eq "$what: nothing left" "" "$(leftovers)"
+    expect_false "$what: no saver is selected" reg_query "$desktop" SCRNSAVE.EXE
+}
+row_bad_folders() {
+    local folder
+    for folder in "${bad_folders[@]}"; do folder_refused "$folder"; done
+    expect_false "no folder was made" test -e "$(drive_c Faldune)"
+    setup_with_box "with a window, a folder under a file is refused" \
+        '"C:\windows\win.ini" is a file, so "C:\windows\win.ini\Faldune" cannot be a folder.' Return '/D=C:\windows\win.ini\Faldune'
+    expect_eq "exit code 1603" 1603 "$BOX_EXIT"
+    expect_eq "$(folder_named "$longest_folder"), the longest that works: exit code 0" 0 "$(exit_code_of "$setup" /S "/D=$longest_folder")"
+    expect_eq "its uninstall command is registered" "\"$longest_folder\\uninstall.exe\" /S _?=$longest_folder" \
+        "$(reg32_query "$uninstall_key" QuietUninstallString)"
+    expect_eq "and works: exit code 0" 0 "$(registered_uninstall)"
+    expect_true "it removes the saver and its entry" eval '[ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_true "and its folder" wait_until 30 eval '! test -e "$(drive_c "${longest_folder:3}")"'
+}
 
 hold_saver_file() {
     wine_start "$FALDUNE_E2E_BIN/hold_file.exe" "$saver_path"
@@ -360,7 +454,7 @@ row_locked_setup_gui() {
 row_locked_uninstall() {
     install "$setup" || fail "the setup failed"
     hold_saver_file || return
-    expect_eq "faldune.scr held with no sharing: the uninstaller fails, exit code 1603" 1603 "$(uninstall_as_it_runs)"
+    expect_eq "faldune.scr held with no sharing: the uninstaller fails, exit code 1603" 1603 "$(registered_uninstall)"
     check_installed
     expect_eq "it stays the current saver" "$saver_path" "$(reg_query "$desktop" SCRNSAVE.EXE)"
 }
@@ -429,7 +523,11 @@ row_pending_spellings() {
     stale=$(drive_c windows/temp/stale.scr)
     echo stale >"$stale"
     fixture=('\??\C:\WINDOWS\SYSTEM32\FALDUNE.SCR' '' "${other_rename[@]}" "\\??\\$short" ''
-             '\??\C:\windows\temp\stale.scr' '!\\?\C:\Windows\System32\Faldune.scr' "${other_deletion[@]}")
+             '\??\C:\windows\temp\stale.scr' '!\\?\C:\Windows\System32\Faldune.scr'
+             '\??\C:\windows\system32\.\faldune.scr' '' '\??\C:\windows\temp\..\system32\faldune.scr' ''
+             '\??\C:\windows\system32\\faldune.scr' '' '\??\C:\windows\system32\faldune.scr.' ''
+             '\??\C:/windows/system32/faldune.scr' ''
+             "${other_deletion[@]}")
     kept=("${other_rename[@]}" "${other_deletion[@]}")
     pending_cancelled
     expect_true "the file that was to replace faldune.scr stays where it was" test -f "$stale"
@@ -513,12 +611,245 @@ row_two_setups() {
     expect_eq "nothing left beside it" "" "$(leftovers)"
 }
 
+# What earlier runs left beside the files (a crash, a restart that never came):
+# every setup and every uninstall removes it, or, while a program holds it,
+# leaves it for the restart (3010).
+strays() {  # put the copies an earlier run may leave
+    local file
+    for file in windows/system32/faldune.scr.new windows/system32/faldune.scr.old1 windows/system32/faldune.scr.old7 \
+                "Program Files/Faldune/uninstall.exe.new" "Program Files/Faldune/uninstall.exe.old2"; do
+        mkdir -p "$(dirname "$(drive_c "$file")")"
+        echo stray >"$(drive_c "$file")"
+    done
+}
+row_leftovers() {
+    strays
+    expect_eq "a setup over copies an earlier run left: exit code" 0 "$(exit_code_of "$setup" /S)"
+    check_installed
+    expect_eq "the setup removed them" "" "$(leftovers_anywhere | paste -sd' ')"
+    strays
+    expect_eq "an uninstall over them: exit code" 0 "$(registered_uninstall)"
+    expect_true "the uninstall removed them, and the folder" wait_until 30 eval \
+        'uninstalled && [ -z "$(leftovers)" ] && ! test -e "$(drive_c "Program Files/Faldune")"'
+    strays
+    wine_start "$FALDUNE_E2E_BIN/hold_file.exe" 'C:\windows\system32\faldune.scr.old7'
+    wait_until 20 eval 'wine_log "$WINE_PID" | grep -q "^held"' || { fail "could not hold faldune.scr.old7"; return; }
+    expect_eq "a setup over them, one held open: exit code 3010" 3010 "$(exit_code_of "$setup" /S)"
+    expect_eq "the held one waits for the restart; the others are gone" "faldune.scr.old7" "$(leftovers)"
+    expect_eq "and its deletion is queued" "" "$(leftovers_anywhere | paste -sd' ')"
+}
+
+# The uninstaller started by hand without _?= hands over to a copy in %TEMP%
+# and returns at once, as NSIS uninstallers do; that copy finishes the work.
+row_uninstall_by_hand() {
+    install "$setup" || fail "the setup failed"
+    wine_run 60 "$(uninstaller_file)" /S || fail "the uninstaller did not start"
+    expect_true "the copy removes the saver, its entry and the uninstaller" wait_until 30 uninstalled
+    expect_true "and its folder" wait_until 10 eval '! test -d "$(drive_c "Program Files/Faldune")"'
+    expect_false "SCRNSAVE.EXE no longer names the removed saver" reg_query "$desktop" SCRNSAVE.EXE
+}
+
+# Add/Remove's own command, with a window: its pages answered as a user would
+# (Uninstall, then Close); the process it started reports 0 once all is done.
+uninstaller_line() { windows_list | grep 'visible=1 .*class="#32770" title="Faldune '"$version"' Uninstall' | head -1; }
+press_in_uninstaller() {  # KEY: clicks its caption and presses KEY
+    local left top
+    read -r left top < <(uninstaller_line | sed -n 's/.* rect=\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),.*/\1 \2/p')
+    [ -n "$left" ] || return 1
+    mouse_move $((left + 60)) $((top + 8))
+    mouse_click 1
+    send_key "$1"
+}
+row_uninstall_gui() {
+    local command run
+    install "$setup" || fail "the setup failed"
+    command=$(reg32_query "$uninstall_key" UninstallString)
+    cp "$FALDUNE_E2E_BIN/exit_code.exe" "$(drive_c exit_code.exe)"
+    printf '@echo off\r\nC:\\exit_code.exe %s\r\n' "$command" >"$(drive_c uninstall-faldune.bat)"
+    wine_start cmd /c 'C:\uninstall-faldune.bat'
+    run=$WINE_PID
+    expect_true "the uninstaller shows its window" wait_until 30 eval '[ -n "$(uninstaller_line)" ]'
+    screen_settle
+    expect_true "Return on its first page uninstalls" wait_until 30 eval \
+        'press_in_uninstaller Return; sleep 1; [ ! -e "$(saver_file)" ] && ! key_exists "$uninstall_key"'
+    expect_true "Return on its last page closes it" wait_until 30 eval 'press_in_uninstaller Return; sleep 1; ! wine_alive "$run"'
+    wine_wait "$run" 10
+    expect_eq "the registered command's exit code" 0 "$(wine_log "$run" | tr -d '\r' | sed -n 's/^exit=//p')"
+    expect_true "its uninstaller and folder are removed" wait_until 10 eval \
+        'uninstalled && ! test -d "$(drive_c "Program Files/Faldune")"'
+}
+
+# A setup with a window while another runs: it says at once that it waits,
+# with a Cancel; Cancel ends it (1602) with nothing changed; left waiting, it
+# goes on once the other one has ended.
+waiting_line() { windows_list | grep 'visible=1 .*class="Static" title="Faldune '"$version"' Setup"' | head -1; }
+waiting_shown() { [ -n "$(waiting_line)" ]; }
+cancel_waiting() {
+    local window left top
+    window=$(waiting_line | sed -n 's/^hwnd=\([0-9]*\).*/\1/p')
+    read -r left top < <(wine "$FALDUNE_E2E_BIN/list_windows.exe" "$window" | tr -d '\r' |
+        grep 'class="Button" title="Cancel"' | sed -n 's/.* rect=\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),.*/\1 \2/p')
+    [ -n "$left" ] || return 1
+    mouse_move $((left + 20)) $((top + 10))
+    mouse_click 1
+    ! waiting_shown
+}
+row_two_setups_window() {
+    local killable=$FALDUNE_KILLABLE_SETUP first second
+    rm -f "$(drive_c stopped.txt)"
+    FALDUNE_STOP_AT=saver_written FALDUNE_STOP_FILE='C:\stopped.txt' wine_start "$killable" /S
+    first=$WINE_PID
+    wait_until 60 eval '[ -s "$(drive_c stopped.txt)" ]' || { fail "the first setup did not start"; return; }
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup"
+    second=$WINE_PID
+    expect_true "a second setup with a window says at once that it waits" wait_until 10 waiting_shown
+    expect_true "its window says why" eval 'wine "$FALDUNE_E2E_BIN/list_windows.exe" "$(waiting_line | sed -n "s/^hwnd=\([0-9]*\).*/\1/p")" | grep -q "Another Faldune setup or uninstaller is running"'
+    expect_true "its Cancel answers a click" wait_until 30 cancel_waiting
+    wine_wait "$second" 30
+    expect_eq "cancelled: exit code 1602" 1602 "$(wine_log "$second" | tr -d '\r' | sed -n 's/^exit=//p')"
+    expect_true "the first one still runs" wine_alive "$first"
+    # Left waiting, it goes on once the first has ended (here killed).
+    wine_start "$FALDUNE_E2E_BIN/exit_code.exe" "$setup" /S
+    second=$WINE_PID
+    read -r _ pid <"$(drive_c stopped.txt)"
+    wine taskkill /f /pid "$pid" >/dev/null 2>&1
+    wine_wait "$second" 60
+    expect_eq "then a silent setup waiting for it goes on: exit code 0" 0 "$(wine_log "$second" | tr -d '\r' | sed -n 's/^exit=//p')"
+    check_installed
+    expect_eq "nothing left beside it" "" "$(leftovers_anywhere | paste -sd' ')"
+}
+
+# ---- Killed at each step that changes the system.
+
+setup_steps=(leftovers_removed uninstaller_written saver_written uninstaller_placed entry_written saver_placed
+             old_files_deleted pending_cancelled selected)
+uninstall_steps=(leftovers_removed aside saver_removed deselected entry_removed)
+
+# Runs the command line (through a batch file, as the registered one runs) until
+# it stops after STEP, then ends it as Task Manager does: at once, no clean-up.
+kill_at() {  # STEP COMMAND-LINE
+    local stopped runner
+    stopped=$(drive_c stopped.txt)
+    rm -f "$stopped"
+    printf '@echo off\r\n%s\r\n' "$2" >"$(drive_c killable.bat)"
+    FALDUNE_STOP_AT=$1 FALDUNE_STOP_FILE='C:\stopped.txt' FALDUNE_STEP_LOG='C:\steps.log' \
+        wine_start cmd /c 'C:\killable.bat'
+    runner=$WINE_PID
+    if ! wait_until 60 eval '[ -s "$stopped" ]'; then
+        fail "it never reached step $1"
+        wine_wait "$runner" 1
+        return 1
+    fi
+    read -r _ pid <"$stopped"
+    wine taskkill /f /pid "$pid" >/dev/null 2>&1 || fail "could not end it at $1"
+    wine_wait "$runner" 30 >/dev/null
+}
+# What Add/Remove Programs sees: no entry, or one whose uninstaller is there.
+entry_usable() {
+    local command program
+    key_exists "$uninstall_key" || return 0
+    command=$(reg32_query "$uninstall_key" QuietUninstallString) || return 1
+    program=${command#\"} program=${program%%\"*}
+    test -f "$(drive_c "$(tr '\\' / <<<"${program:3}")")"
+}
+# What an earlier run left beside the files that no restart will delete.
+leftovers_anywhere() {
+    local pending file
+    pending=$(pending_list)
+    { leftovers; (cd "$(drive_c "Program Files/Faldune")" 2>/dev/null && ls -d uninstall.exe?* 2>/dev/null); } |
+        while read -r file; do
+            grep -qiF "\\$file|" <<<"$pending|" || echo "$file"
+        done
+}
+repaired_by_setup() {  # WHAT
+    expect_true "$1: Add/Remove can start the entry's uninstaller, if there is an entry" entry_usable
+    local rc
+    rc=$(exit_code_of "$setup" /S)
+    expect_true "$1: the next setup's exit code ($rc) is 0 or 3010" test "$rc" = 0 -o "$rc" = 3010
+    this_build_installed "$1, then the next setup"
+    expect_true "$1, then the next setup: its uninstaller is there" test -f "$(uninstaller_file)"
+    expect_eq "$1, then the next setup: nothing left beside them" "" "$(leftovers_anywhere | paste -sd' ')"
+}
+repaired_by_uninstaller() {  # WHAT
+    expect_true "$1: Add/Remove can start the entry's uninstaller, if there is an entry" entry_usable
+    if key_exists "$uninstall_key"; then
+        expect_eq "$1: the uninstall again: exit code" 0 "$(registered_uninstall)"
+    fi
+    expect_true "$1, then the uninstaller: nothing of Faldune is left" wait_until 30 uninstalled
+    expect_true "$1, then the uninstaller: nor its folder" wait_until 10 eval '! test -e "$(drive_c "Program Files/Faldune")"'
+    expect_eq "$1, then the uninstaller: nothing left beside them" "" "$(leftovers_anywhere | paste -sd' ')"
+    expect_false "$1, then the uninstaller: SCRNSAVE.EXE names no Faldune" reg_query "$desktop" SCRNSAVE.EXE
+}
+killable_command() { printf '"%s" /S' "$(winepath -w "$1" 2>/dev/null)"; }
+
+# A fresh install killed after each step: the next setup repairs it (and its
+# uninstall then removes everything), or, once there is an entry, the entry's
+# uninstaller does.
+kill_fresh_setup() {  # STEP...
+    local killable=$FALDUNE_KILLABLE_SETUP step
+    for step in "$@"; do
+        kill_at "$step" "$(killable_command "$killable")" || continue
+        if key_exists "$uninstall_key"; then
+            repaired_by_uninstaller "a fresh setup killed after $step"
+        else
+            repaired_by_setup "a fresh setup killed after $step"
+            expect_eq "and its uninstall: exit code" 0 "$(registered_uninstall)"
+            wait_until 30 uninstalled
+        fi
+    done
+}
+row_kill_setup_fresh() { kill_fresh_setup "${setup_steps[@]}"; }
+
+# Over an install (an older release first, then the one the last repair left)
+# killed after each step: the next setup repairs it.
+kill_setup_over() {  # STEP...
+    local killable=$FALDUNE_KILLABLE_SETUP step older
+    older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
+    install "$older" || fail "the older setup failed"
+    for step in "$@"; do
+        kill_at "$step" "$(killable_command "$killable")" || continue
+        repaired_by_setup "a setup over an install killed after $step"
+    done
+}
+row_kill_setup_over() { kill_setup_over "${setup_steps[@]}"; }
+
+row_kill_uninstall() {
+    local killable=$FALDUNE_KILLABLE_SETUP step
+    for step in "${uninstall_steps[@]}"; do
+        install "$killable" || fail "the setup failed"
+        kill_at "$step" "$(reg32_query "$uninstall_key" QuietUninstallString)" || continue
+        repaired_by_uninstaller "an uninstall killed after $step"
+    done
+}
+
+# Over a running older saver the old file must move aside before the new one
+# takes its name: killed in between, nothing is at faldune.scr, and the next
+# setup puts it there. The width of that moment is measured.
+row_kill_setup_running() {
+    local killable=$FALDUNE_KILLABLE_SETUP older
+    older=$(release 0.9.0) || { fail "could not build the older setup"; return; }
+    install "$older" || fail "the older setup failed"
+    start_saver preview || return
+    rm -f "$(drive_c steps.log)"
+    kill_at aside "$(killable_command "$killable")" || return
+    expect_false "killed with the running saver moved aside: no faldune.scr" test -e "$(saver_file)"
+    repaired_by_setup "a setup over a running saver killed after moving it aside"
+    # The setup again over a saver that runs, not killed: how long no file has the name.
+    harness_end_spawned KILL
+    start_saver preview || return
+    rm -f "$(drive_c steps.log)"
+    FALDUNE_STEP_LOG='C:\steps.log' install "$killable"
+    expect_true "the setup moved the running saver aside again" grep -q '^aside ' "$(drive_c steps.log)"
+    # "without_file TICKS" then "STEP NOW TICKS-PER-SECOND": the two renames' span in the release's code.
+    awk '$1 == "without_file" { printf "without faldune.scr for %.3f ms\n", $2 * 1000 / $4; exit }' "$(drive_c steps.log)"
+}
+
 # Each row in its own prefix and wineserver, on the shared display; a row that
 # sends keys or runs the saver has a display of its own, so that its keys reach
 # no other row's windows and no other row's window takes the focus from its
 # saver (a full-screen saver closes at any key and whenever it loses the focus).
 rows_with_input=(fresh downgrade_gui locked_setup_gui upgrade_preview upgrade_running uninstall_running reinstall
-                 pending_not_a_list)
+                 pending_not_a_list bad_folders two_setups_window uninstall_gui)
 run_row() {
     local row=$1
     _wine_env_owner=0   # the display and the outer prefix belong to the parent
@@ -540,9 +871,18 @@ run_row() {
 }
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
-      downgrade_silent downgrade_flag downgrade_gui scrnsave_blank scrnsave_upper locked_setup locked_setup_gui
-      locked_uninstall two_setups pending_saver pending_uninstaller pending_odd pending_spellings
-      pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile)
+      downgrade_silent downgrade_flag downgrade_gui scrnsave_spellings other_users
+      bad_folders leftovers uninstall_by_hand uninstall_gui locked_setup locked_setup_gui locked_uninstall two_setups two_setups_window pending_saver pending_uninstaller
+      pending_odd pending_spellings pending_concurrent pending_not_a_list pending_locked pending_locked_meanwhile
+      kill_setup_fresh kill_setup_over kill_setup_running
+      kill_uninstall)
 [ $# -eq 0 ] || rows=("$@")  # the rows named on the command line, if any
+# A build of this setup that stops for good after the step FALDUNE_STOP_AT
+# names (its uninstaller does the same), for the rows that kill it there.
+FALDUNE_KILLABLE_SETUP="$FALDUNE_RUN_DIR/killable-setup.exe"
+makensis -V1 -NOCD -DKILL_TEST_STEPS "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" \
+    "-DSAVER_FILE=$FALDUNE_SCR" "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" \
+    "-DLICENSE_FILE=$licence" "-DOUT_FILE=$FALDUNE_KILLABLE_SETUP" "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" ||
+    fail "could not build the killable setup"
 run_rows run_row "${rows[@]}"
 e2e_finish

@@ -96,6 +96,22 @@ def replay_query(start, values=None, frames=None):
     return "?" + urllib.parse.urlencode({k: v for k, v in given.items() if v is not None}, safe=",-")
 
 
+def _end_pid_group(pid):
+    """Ends the process group that `pid` leads (not a child of this process)."""
+    for signal_number in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(pid, signal_number)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(pid, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.05)
+
+
 def _end_group(process):
     try:
         os.killpg(process.pid, signal.SIGTERM)
@@ -131,20 +147,19 @@ class _Lines:
 
 @contextlib.contextmanager
 def xvfb(width=WIDTH, height=HEIGHT):
-    """A private X display; yields its name. Xvfb picks a free number itself (-displayfd)."""
-    read, write = os.pipe()
-    process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-                                "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    os.close(write)
+    """A private X display of the harness (a free number of FALDUNE_DISPLAYS); yields its name."""
+    started = subprocess.run(
+        ["/bin/bash", "-c", 'source "$1"; harness_start_xvfb "$2" /dev/null && echo "$DISPLAY $HARNESS_XVFB_PID"',
+         "xvfb", str(SOURCE / "tests" / "harness" / "harness_core.sh"), f"{width}x{height}x24"],
+        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    if started.returncode != 0:
+        raise RuntimeError(f"Xvfb did not start: {started.stderr.strip()}")
+    display, pid = started.stdout.split()
+    # The server leads a process group of its own (the harness starts it with setsid).
     try:
-        number = _Lines(read).next(time.monotonic() + 20)
-        os.close(read)
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        yield ":" + number.strip()
+        yield display
     finally:
-        _end_group(process)
+        _end_pid_group(int(pid))
 
 
 def root_screenshot(display):

@@ -51,8 +51,7 @@ protected:
 
 TEST_F(DpiAwarenessTest, FullScreenDeclares) {
     // A saver already running makes "/s" exit at once, after the declaration.
-    HWND running = CreateWindowExA(0, "STATIC", "Screen Saver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND running = saver_test::makeRunningSaverStandIn();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(run("/s"), 0);
     DestroyWindow(running);

@@ -28,6 +28,15 @@ inline HWND makeHostWindow(int clientWidth, int clientHeight) {
     return host;
 }
 
+// What a saver already running full screen shows a second start: a top-level
+// window of the saver's class (hidden and untitled here, so that only its class
+// can tell).
+inline HWND makeRunningSaverStandIn() {
+    if (!registerSaverClass(GetModuleHandleA(nullptr))) return nullptr;
+    return CreateWindowExA(0, kSaverWindowClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
 // Dispatches this thread's messages until none has arrived for a moment (the
 // queue is idle), for at most `limitMilliseconds`; stops, leaving it queued, at
 // a quit message. A running saver's surface is never idle (each frame leaves it

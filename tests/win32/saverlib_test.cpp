@@ -174,12 +174,40 @@ TEST(RunScreenSaver, RefusedCommandLinesExitMinusOne) {
 }
 
 TEST(RunScreenSaver, FullScreenWithASaverAlreadyRunningExitsZeroAtOnce) {
-    HWND running = CreateWindowExA(0, "STATIC", "Screen Saver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND running = saver_test::makeRunningSaverStandIn();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(runScreenSaver(GetModuleHandleA(nullptr), "/s"), 0);
-    EXPECT_EQ(FindWindowA(kSaverWindowClass, nullptr), nullptr) << "no second saver window was made";
+    EXPECT_EQ(FindWindowExA(nullptr, running, kSaverWindowClass, nullptr), nullptr) << "no second saver window was made";
     DestroyWindow(running);
+}
+
+// Another program's window titled as the saver's, even a hidden one, is no saver:
+// "/s" shows its own window, which runs until it is closed.
+TEST(RunScreenSaver, FullScreenStartsBesideAnotherProgramsWindowOfTheSaversTitle) {
+    HWND decoy = CreateWindowExA(0, "STATIC", kSaverWindowTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(decoy, nullptr);
+    HWND shown = nullptr;
+    const DWORD mainThread = GetCurrentThreadId();
+    std::thread closer([&shown, mainThread] {
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
+            HWND saver = FindWindowA(kSaverWindowClass, nullptr);
+            if (saver && IsWindowVisible(saver)) {
+                shown = saver;
+                break;
+            }
+        }
+        if (shown) {
+            PostMessageA(shown, WM_CLOSE, 0, 0);
+        } else {
+            PostThreadMessageA(mainThread, WM_QUIT, 1, 0);
+        }
+    });
+    EXPECT_EQ(runScreenSaver(GetModuleHandleA(nullptr), "/s"), 0);
+    closer.join();
+    EXPECT_NE(shown, nullptr) << "the saver showed its window";
+    EXPECT_FALSE(IsWindow(shown));
+    DestroyWindow(decoy);
 }
 
 TEST(RunScreenSaver, PreviewRunsInsideTheGivenWindowUntilItIsDestroyed) {

@@ -4,19 +4,33 @@
 ; The uninstaller (silent with /S) removes the saver and its entry, stops it
 ; being the current saver only if it is, and removes the settings with /PURGE.
 ;
-; A saver file in use (a running saver or preview) is renamed aside, which
-; Windows allows for a running program, and the renamed copy is deleted at the
-; next restart; nothing else of Faldune's is ever left for a restart, so a
-; restart cannot undo a later install. A deletion or rename of one of its files
-; that an earlier release (or any program) left for the restart is cancelled
-; (pending_operations.nsh). One setup or uninstaller runs at a time.
-; Exit codes, of the setup and of the uninstaller that does the work:
+; A file is replaced by one rename over it. A saver file in use (a running saver
+; or preview) cannot be: it is renamed aside, which Windows allows for a running
+; program, and the renamed copy is deleted at the next restart; nothing else of
+; Faldune's is ever left for a restart, so a restart cannot undo a later install.
+; A deletion or rename of one of its files that an earlier release (or any
+; program) left for the restart is cancelled (pending_operations.nsh). One setup
+; or uninstaller runs at a time.
+;
+; Killed at any moment, what is left is something the next setup or uninstaller
+; repairs: every run first removes (or leaves for the restart) the copies an
+; earlier run left (*.new, *.oldN); the Add/Remove entry is written only once
+; the uninstaller it names is in place, and removed only once the saver is gone;
+; the version it shows is written last. A test build (-DKILL_TEST_STEPS) stops
+; for good after the step that FALDUNE_STOP_AT names, so that the tests can kill
+; it there.
+;
+; The registered uninstall commands run the uninstaller in place (_?=), so that
+; the process they start returns the outcome; a copy of it in %TEMP% waits for
+; that process to end and then removes the uninstaller's file and folder.
+; Exit codes, of the setup and of the uninstaller:
 ;   0     done
 ;   3010  done; a renamed copy is deleted at the next restart
-;   1602  the user declined to install an older version over a newer one
+;   1602  the user declined to install an older version over a newer one, or
+;         cancelled the wait for another setup or uninstaller
 ;   1603  failed: nothing is reported as installed that is not (a message says
-;         why, except in silent mode)
-;   1618  another Faldune setup or uninstaller kept running for two minutes
+;         why, except in silent mode); also an install folder (/D=) it cannot use
+;   1618  silently, another Faldune setup or uninstaller kept running for two minutes
 ;   1638  a newer version is installed: silently, only /ALLOWDOWNGRADE replaces it
 ;
 ; Built by the Windows build (cmake/dist.cmake):
@@ -47,6 +61,9 @@
 ; Held by the setup or uninstaller that runs, so that a second one waits its turn.
 !define RUNNING_MUTEX "Global\FalduneSetup"
 !define RUNNING_WAIT_MS 120000
+; The longest aside name a run makes, for the longest install folder that works.
+!define LONGEST_ASIDE "\${UNINSTALLER_NAME}.old99"
+!define MAX_PATH_CHARS 259  ; what Windows starts a program from
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
@@ -106,18 +123,95 @@ Var SaverPath
 ; For the setup and the uninstaller alike (NSIS wants an "un." copy of each
 ; function the uninstaller calls).
 !macro SHARED_FUNCTIONS PREFIX
-    ; Waits until no other Faldune setup or uninstaller runs; ends this one
-    ; with 1618 if one still does after two minutes. The mutex is this
-    ; process's until it exits.
+    ; Waits until no other Faldune setup or uninstaller runs. Silently, ends
+    ; this one with 1618 if one still does after two minutes; with a window,
+    ; says at once that it waits, with a Cancel that ends it with 1602. The
+    ; mutex is this process's until it exits.
     Function ${PREFIX}WaitForOurTurn
-        System::Call 'kernel32::CreateMutex(i 0, i 0, t "${RUNNING_MUTEX}") i .r0'
-        System::Call 'kernel32::WaitForSingleObject(i r0, i ${RUNNING_WAIT_MS}) i .r1'
+        System::Call 'kernel32::CreateMutex(p 0, i 0, t "${RUNNING_MUTEX}") p .r0'
+        System::Call 'kernel32::WaitForSingleObject(p r0, i 0) i .r1'
         ${If} $1 <> 0      ; WAIT_OBJECT_0
         ${AndIf} $1 <> 128 ; WAIT_ABANDONED: the other one ended without letting go
+            ${If} ${Silent}
+                System::Call 'kernel32::WaitForSingleObject(p r0, i ${RUNNING_WAIT_MS}) i .r1'
+            ${Else}
+                Call ${PREFIX}WaitInAWindow
+            ${EndIf}
+        ${EndIf}
+        ${If} $1 = -2
+            SetErrorLevel ${EXIT_DECLINED}
+            Quit
+        ${ElseIf} $1 <> 0
+        ${AndIf} $1 <> 128
             MessageBox MB_OK|MB_ICONSTOP "Another ${PRODUCT} setup or uninstaller is running. Try again once it has finished." /SD IDOK
             SetErrorLevel ${EXIT_ANOTHER_RUNNING}
             Quit
         ${EndIf}
+    FunctionEnd
+
+    ; Waits for the mutex in $0 with a small window that says so, and a Cancel
+    ; (a click, or Return, Escape or Space on it, or closing the window). Sets
+    ; $1 to the wait's result, or to -2 when cancelled.
+    Function ${PREFIX}WaitInAWindow
+        Push $2
+        Push $3
+        Push $4
+        Push $5
+        Push $6
+        Push $7
+        Push $8
+        Push $9
+        System::Call 'user32::GetSystemMetrics(i 0) i .r4'
+        System::Call 'user32::GetSystemMetrics(i 1) i .r5'
+        IntOp $4 $4 / 2
+        IntOp $4 $4 - 190
+        IntOp $5 $5 / 2
+        IntOp $5 $5 - 70
+        ; WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE; its children WS_CHILD | WS_VISIBLE (and WS_TABSTOP)
+        System::Call 'user32::CreateWindowEx(i 0, t "STATIC", t "$(^Name) Setup", i 0x90C80000, i r4, i r5, i 380, i 140, p 0, p 0, p 0, p 0) p .r2'
+        System::Call 'user32::CreateWindowEx(i 0, t "STATIC", t "Another ${PRODUCT} setup or uninstaller is running. This one goes on as soon as it has finished.", i 0x50000000, i 16, i 14, i 340, i 40, p r2, p 0, p 0, p 0) p .r3'
+        System::Call 'user32::CreateWindowEx(i 0, t "BUTTON", t "Cancel", i 0x50010001, i 276, i 66, i 80, i 26, p r2, p 2, p 0, p 0) p .r4'
+        System::Call 'gdi32::GetStockObject(i 17) p .r5'  ; DEFAULT_GUI_FONT
+        SendMessage $3 0x30 $5 0  ; WM_SETFONT
+        SendMessage $4 0x30 $5 0
+        System::Call 'user32::SetForegroundWindow(p r2)'
+        System::Call 'user32::SetFocus(p r4)'
+        System::Alloc 28  ; MSG
+        Pop $5
+        ${Do}
+            System::Call 'user32::MsgWaitForMultipleObjects(i 1, *p r0, i 0, i -1, i 0x4FF) i .r1'  ; QS_ALLINPUT
+            ${IfThen} $1 <> 1 ${|} ${Break} ${|}  ; the mutex (or a failure), not a message
+            ${Do}
+                System::Call 'user32::PeekMessage(p r5, p 0, i 0, i 0, i 1) i .r6'  ; PM_REMOVE
+                ${IfThen} $6 = 0 ${|} ${Break} ${|}
+                System::Call '*$5(p .r7, i .r8, i .r9)'
+                ${If} $8 = 0x202  ; WM_LBUTTONUP
+                ${AndIf} $7 = $4
+                    StrCpy $1 -2
+                ${ElseIf} $8 = 0x100  ; WM_KEYDOWN: Return, Escape, Space
+                    ${If} $9 = 13
+                    ${OrIf} $9 = 27
+                    ${OrIf} $9 = 32
+                        StrCpy $1 -2
+                    ${EndIf}
+                ${EndIf}
+                System::Call 'user32::TranslateMessage(p r5)'
+                System::Call 'user32::DispatchMessage(p r5)'
+            ${Loop}
+            System::Call 'user32::IsWindow(p r2) i .r6'
+            ${IfThen} $6 = 0 ${|} StrCpy $1 -2 ${|}
+            ${IfThen} $1 = -2 ${|} ${Break} ${|}
+        ${Loop}
+        System::Free $5
+        System::Call 'user32::DestroyWindow(p r2)'
+        Pop $9
+        Pop $8
+        Pop $7
+        Pop $6
+        Pop $5
+        Pop $4
+        Pop $3
+        Pop $2
     FunctionEnd
 
     ; Pops a path; pushes the first of PATH.old1, PATH.old2, ... that is free: a
@@ -146,6 +240,79 @@ Var SaverPath
         ${EndIf}
         Pop $R0
     FunctionEnd
+
+    ; Pops a path; deletes what an earlier run left beside it (PATH.new,
+    ; PATH.old1, PATH.old2, ...), now or at the next restart.
+    Function ${PREFIX}RemoveLeftovers
+        Exch $R0
+        Push $R1
+        Push $R2
+        Push $R3
+        Push $R4
+        ${GetParent} $R0 $R3
+        StrLen $R4 "$R0.old"
+        FindFirst $R1 $R2 "$R0.*"
+        ${DoWhile} $R2 != ""
+            StrCpy $R2 "$R3\$R2"
+            ${If} $R2 == "$R0.new"
+                Push $R2
+                Call ${PREFIX}DeleteNowOrAtRestart
+            ${Else}
+                StrCpy $R2 $R2 "" $R4
+                ${If} ${FileExists} "$R0.old$R2"
+                ${AndIf} $R2 > 0
+                    Push "$R0.old$R2"
+                    Call ${PREFIX}DeleteNowOrAtRestart
+                ${EndIf}
+            ${EndIf}
+            FindNext $R1 $R2
+        ${Loop}
+        FindClose $R1
+        Pop $R4
+        Pop $R3
+        Pop $R2
+        Pop $R1
+        Pop $R0
+    FunctionEnd
+
+    ; Pops a step's name. A test build stops here for good when FALDUNE_STOP_AT
+    ; names it, after writing the name and its process id to the file FALDUNE_STOP_FILE
+    ; names.
+    Function ${PREFIX}Step
+        Exch $R0
+        !ifdef KILL_TEST_STEPS
+            Push $R1
+            Push $R2
+            ReadEnvStr $R1 FALDUNE_STEP_LOG  ; "STEP TICKS TICKS-PER-SECOND" a line, to time the steps
+            ${If} $R1 != ""
+                System::Call 'kernel32::QueryPerformanceCounter(*l .R2)'
+                FileOpen $R1 $R1 a
+                FileSeek $R1 0 END
+                FileWrite $R1 "$R0 $R2 "
+                System::Call 'kernel32::QueryPerformanceFrequency(*l .R2)'
+                FileWrite $R1 "$R2$\r$\n"
+                FileClose $R1
+            ${EndIf}
+            ReadEnvStr $R1 FALDUNE_STOP_AT
+            ${If} $R1 == $R0
+                ReadEnvStr $R1 FALDUNE_STOP_FILE
+                FileOpen $R1 $R1 w
+                System::Call 'kernel32::GetCurrentProcessId() i .R2'
+                FileWrite $R1 "$R0 $R2"
+                FileClose $R1
+                ${Do}
+                    Sleep 1000
+                ${Loop}
+            ${EndIf}
+            Pop $R2
+            Pop $R1
+        !endif
+        Pop $R0
+    FunctionEnd
+!macroend
+!macro STEP PREFIX NAME
+    Push "${NAME}"
+    Call ${PREFIX}Step
 !macroend
 !insertmacro SHARED_FUNCTIONS ""
 !insertmacro SHARED_FUNCTIONS "un."
@@ -154,8 +321,129 @@ Var SaverPath
 ; The files the setup puts in place, as pending_operations.nsh takes them.
 !define INSTALLED_FILES "$SYSDIR\${SAVER_NAME}|$SaverPath|$INSTDIR\${UNINSTALLER_NAME}"
 
+; Ends the setup (1603, nothing changed) unless the folder that /D= asks for is
+; one it can use: a full path on a drive that exists, no file on the way, and
+; short enough that Windows can start the uninstaller from it. (NSIS itself
+; would quietly install to the default folder instead: the command line as
+; given is read here.)
+Function CheckInstallFolder
+    System::Call 'kernel32::GetCommandLine() t .r0'
+    StrLen $1 $0
+    ${Do}
+        IntOp $1 $1 - 1
+        ${IfThen} $1 < 0 ${|} Return ${|}  ; no /D=: the default folder
+        StrCpy $2 $0 4 $1
+        ${IfThen} $2 == " /D=" ${|} ${Break} ${|}
+    ${Loop}
+    IntOp $1 $1 + 4
+    StrCpy $9 $0 "" $1  ; as given: $INSTDIR holds what NSIS made of it
+    StrCpy $0 ""
+    StrCpy $1 $9 2
+    StrCpy $2 $9 1 1
+    StrCpy $3 $9 1 2
+    ${If} $1 == "\\"
+        ; a network share: the checks below find out whether it is there
+    ${ElseIf} $2 != ":"
+    ${OrIf} $3 != "\"
+        StrCpy $0 '"$9" is not a full path with a drive, such as "$PROGRAMFILES\${PRODUCT}".'
+    ${Else}
+        StrCpy $1 $9 3
+        System::Call 'kernel32::GetDriveType(t r1) i .r2'
+        ${If} $2 <= 1  ; DRIVE_UNKNOWN, DRIVE_NO_ROOT_DIR
+            StrCpy $0 'There is no drive $1 for "$9".'
+        ${EndIf}
+    ${EndIf}
+    ${If} $0 == ""
+        StrLen $1 $9
+        StrLen $2 "${LONGEST_ASIDE}"
+        IntOp $2 ${MAX_PATH_CHARS} - $2
+        ${If} $1 > $2
+            StrCpy $0 '"$9" is $1 characters long; the folder may have at most $2.'
+        ${EndIf}
+    ${EndIf}
+    ${If} $0 == ""
+        ; A character that no name may hold, past the drive.
+        StrCpy $1 2
+        ${Do}
+            StrCpy $2 $9 1 $1
+            ${IfThen} $2 == "" ${|} ${Break} ${|}
+            ${If} $2 == "<"
+            ${OrIf} $2 == ">"
+            ${OrIf} $2 == ":"
+            ${OrIf} $2 == '"'
+            ${OrIf} $2 == "|"
+            ${OrIf} $2 == "?"
+            ${OrIf} $2 == "*"
+            ${OrIf} $2 == "/"
+                StrCpy $0 '"$9" cannot be a folder: no name may hold "$2".'
+                ${Break}
+            ${EndIf}
+            IntOp $1 $1 + 1
+        ${Loop}
+    ${EndIf}
+    ${If} $0 == ""
+        ; The folder, or the nearest one above it that exists, must be a folder.
+        StrCpy $1 $9
+        ${Do}
+            System::Call 'kernel32::GetFileAttributes(t r1) i .r2'
+            ${If} $2 <> -1
+                IntOp $2 $2 & 16  ; FILE_ATTRIBUTE_DIRECTORY
+                ${If} $2 = 0
+                    StrCpy $0 '"$1" is a file, so "$9" cannot be a folder.'
+                ${EndIf}
+                ${Break}
+            ${EndIf}
+            ${GetParent} $1 $2
+            ${IfThen} $2 == "" ${|} ${Break} ${|}
+            ${IfThen} $2 == $1 ${|} ${Break} ${|}
+            StrCpy $1 $2
+        ${Loop}
+    ${EndIf}
+    ${If} $0 != ""
+        StrCpy $0 "$0$\r$\n$\r$\n${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+FunctionEnd
+
+; Sets $0 to 1 when this process runs as one of the system's own accounts
+; (LocalSystem, LocalService, NetworkService), as a deployment tool's service
+; does: no one sees that account's screen saver.
+Function RunsAsSystemAccount
+    Push $1
+    Push $2
+    Push $3
+    StrCpy $0 0
+    System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r1) i .r2'  ; TOKEN_QUERY
+    ${If} $2 <> 0
+        System::Alloc 256
+        Pop $3
+        System::Call 'advapi32::GetTokenInformation(p r1, i 1, p r3, i 256, *i .r2) i .r2'  ; TokenUser
+        ${If} $2 <> 0
+            System::Call '*$3(p .r2)'
+            System::Call 'advapi32::ConvertSidToStringSid(p r2, *p .r2) i .r0'
+            ${If} $0 <> 0
+                System::Call '*$2(&t64 .r0)'
+                System::Call 'kernel32::LocalFree(p r2)'
+                ${If} $0 == "S-1-5-18"
+                ${OrIf} $0 == "S-1-5-19"
+                ${OrIf} $0 == "S-1-5-20"
+                    StrCpy $0 1
+                ${Else}
+                    StrCpy $0 0
+                ${EndIf}
+            ${EndIf}
+        ${EndIf}
+        System::Free $3
+        System::Call 'kernel32::CloseHandle(p r1)'
+    ${EndIf}
+    Pop $3
+    Pop $2
+    Pop $1
+FunctionEnd
+
 Function .onInit
     !insertmacro FIND_SAVER_PATH
+    Call CheckInstallFolder
     Call WaitForOurTurn
     ; An older setup over a newer install: ask, or silently, only with /ALLOWDOWNGRADE.
     ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
@@ -195,11 +483,95 @@ FunctionEnd
     Delete "$INSTDIR\${UNINSTALLER_NAME}.new"
 !macroend
 
+; Pops a path whose new version lies beside it (PATH.new); puts that in its
+; place. Pushes "" when it replaced the file in one rename (or there was none),
+; the name the old file was renamed to when it was in use, or "!" when the new
+; one could not take its place (then all stays as it was).
+Function PutInPlace
+    Exch $R0
+    Push $R1
+    Push $R2
+    Push $R3
+    System::Call 'kernel32::MoveFileEx(t "$R0.new", t R0, i 9) i .R1'  ; REPLACE_EXISTING | WRITE_THROUGH
+    ${If} $R1 <> 0
+        StrCpy $R0 ""
+    ${ElseIfNot} ${FileExists} "$R0"
+        StrCpy $R0 "!"
+    ${Else}
+        ; In use: moved aside, which a running program's file allows.
+        Push "$R0"
+        Call AsideName
+        Pop $R1
+        !ifdef KILL_TEST_STEPS
+            System::Call 'kernel32::QueryPerformanceCounter(*l .R2)'
+        !endif
+        ClearErrors
+        Rename "$R0" "$R1"
+        ${If} ${Errors}
+            StrCpy $R0 "!"
+        ${Else}
+            Push "aside"
+            Call Step
+            ClearErrors
+            Rename "$R0.new" "$R0"
+            ${If} ${Errors}
+                Rename "$R1" "$R0"
+                StrCpy $R0 "!"
+            ${Else}
+                !ifdef KILL_TEST_STEPS
+                    ; How long no file had the name, in the step log.
+                    System::Call 'kernel32::QueryPerformanceCounter(*l .R3)'
+                    System::Int64Op $R3 - $R2
+                    Pop $R3
+                    Push "without_file $R3"
+                    Call Step
+                !endif
+                StrCpy $R0 $R1
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+    Pop $R3
+    Pop $R2
+    Pop $R1
+    Exch $R0
+FunctionEnd
+
+; Kilobytes of the installed files, into $0.
+!macro ADD_FILE_SIZE PATH
+    FileOpen $1 "${PATH}" r
+    ${IfNot} ${Errors}
+        FileSeek $1 0 END $2
+        FileClose $1
+        IntOp $0 $0 + $2
+    ${EndIf}
+!macroend
+Function InstalledSize
+    Push $1
+    Push $2
+    StrCpy $0 0
+    ClearErrors
+    !insertmacro ADD_FILE_SIZE "$SYSDIR\${SAVER_NAME}"
+    ClearErrors
+    !insertmacro ADD_FILE_SIZE "$INSTDIR\${UNINSTALLER_NAME}"
+    ClearErrors
+    !insertmacro ADD_FILE_SIZE "$INSTDIR\${LICENSE_NAME}"
+    ClearErrors
+    IntOp $0 $0 + 1023
+    IntOp $0 $0 / 1024
+    Pop $2
+    Pop $1
+FunctionEnd
+
 Section "Faldune"
+    SetOutPath "$INSTDIR"
+    Push "$SYSDIR\${SAVER_NAME}"
+    Call RemoveLeftovers
+    Push "$INSTDIR\${UNINSTALLER_NAME}"
+    Call RemoveLeftovers
+    !insertmacro STEP "" leftovers_removed
+
     ; Both files are written whole beside the old ones first: a setup that
     ; cannot write them changes nothing.
-    SetOutPath "$INSTDIR"
-    !insertmacro DROP_NEW_FILES
     ClearErrors
     WriteUninstaller "$INSTDIR\${UNINSTALLER_NAME}.new"
     ${If} ${Errors}
@@ -207,6 +579,7 @@ Section "Faldune"
         StrCpy $0 "Could not write $INSTDIR\${UNINSTALLER_NAME}.new. ${PRODUCT} ${VERSION} was not installed."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" uninstaller_written
     ; $SYSDIR is redirected to SysWOW64 for this 32-bit setup on 64-bit Windows.
     SetOutPath "$SYSDIR"
     SetOverwrite try  ; a file that cannot be written sets the error flag instead of asking
@@ -218,51 +591,72 @@ Section "Faldune"
         StrCpy $0 "Could not write $SYSDIR\${SAVER_NAME}.new. ${PRODUCT} ${VERSION} was not installed."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" saver_written
+    SetOutPath "$SYSDIR"  ; not the install folder: an uninstall must be able to remove it
 
-    ; Then the new saver takes the old one's place: the old one moves aside, or
-    ; comes back if the new one cannot take it.
-    StrCpy $4 ""
-    ${If} ${FileExists} "$SYSDIR\${SAVER_NAME}"
-        Push "$SYSDIR\${SAVER_NAME}"
+    ; The uninstaller first, so that an entry never names one that is not there;
+    ; the old one is kept beside it until the saver has taken its place too.
+    StrCpy $6 ""
+    ${If} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+        Push "$INSTDIR\${UNINSTALLER_NAME}"
         Call AsideName
-        Pop $4
-        ClearErrors
-        Rename "$SYSDIR\${SAVER_NAME}" "$4"
-        ${If} ${Errors}
-            !insertmacro DROP_NEW_FILES
-            StrCpy $0 "Could not replace $SYSDIR\${SAVER_NAME}. ${PRODUCT} ${VERSION} was not installed."
-            !insertmacro FAIL_WITH_MESSAGE
-        ${EndIf}
+        Pop $6
+        System::Call 'kernel32::CopyFile(t "$INSTDIR\${UNINSTALLER_NAME}", t r6, i 1) i .r0'
+        ${IfThen} $0 = 0 ${|} StrCpy $6 "" ${|}
     ${EndIf}
-    ClearErrors
-    Rename "$SYSDIR\${SAVER_NAME}.new" "$SYSDIR\${SAVER_NAME}"
-    ${If} ${Errors}
-        ${If} $4 != ""
-            Rename "$4" "$SYSDIR\${SAVER_NAME}"
-        ${EndIf}
+    Push "$INSTDIR\${UNINSTALLER_NAME}"
+    Call PutInPlace
+    Pop $5
+    ${If} $5 == "!"
         !insertmacro DROP_NEW_FILES
-        StrCpy $0 "Could not put $SYSDIR\${SAVER_NAME} in place. ${PRODUCT} ${VERSION} was not installed."
+        ${IfThen} $6 != "" ${|} Delete $6 ${|}
+        StrCpy $0 "Could not put $INSTDIR\${UNINSTALLER_NAME} in place. ${PRODUCT} ${VERSION} was not installed."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" uninstaller_placed
+
+    ; The entry, with what Add/Remove needs to run that uninstaller; its
+    ; version only once the saver is in place.
+    ClearErrors
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER_NAME}" _?=$INSTDIR'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER_NAME}" /S _?=$INSTDIR'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ${If} ${Errors}
+        StrCpy $0 "Could not write the entry of ${PRODUCT} in Add/Remove Programs. ${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+    !insertmacro STEP "" entry_written
+
+    ; Then the new saver takes the old one's place.
+    Push "$SYSDIR\${SAVER_NAME}"
+    Call PutInPlace
+    Pop $4
+    ${If} $4 == "!"
+        !insertmacro DROP_NEW_FILES
+        ${If} $6 != ""  ; the old uninstaller back, as it was
+            System::Call 'kernel32::MoveFileEx(t r6, t "$INSTDIR\${UNINSTALLER_NAME}", i 9) i .r0'
+        ${EndIf}
+        StrCpy $0 "Could not replace $SYSDIR\${SAVER_NAME}. ${PRODUCT} ${VERSION} was not installed."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
+    !insertmacro STEP "" saver_placed
     ${If} $4 != ""
         Push "$4"
         Call DeleteNowOrAtRestart  ; the old version, running or not
     ${EndIf}
-    ; The old uninstaller likewise (a run of it that was just started may still hold it).
-    ${If} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
-        Push "$INSTDIR\${UNINSTALLER_NAME}"
-        Call AsideName
-        Pop $5
-        Rename "$INSTDIR\${UNINSTALLER_NAME}" "$5"
-        Push "$5"
+    ${If} $6 != ""
+        Push "$6"
         Call DeleteNowOrAtRestart
     ${EndIf}
-    ClearErrors
-    Rename "$INSTDIR\${UNINSTALLER_NAME}.new" "$INSTDIR\${UNINSTALLER_NAME}"
-    ${If} ${Errors}
-        StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its uninstaller could not be put in $INSTDIR."
-        !insertmacro FAIL_WITH_MESSAGE
+    ${If} $5 != ""
+        Push "$5"
+        Call DeleteNowOrAtRestart  ; a run of the old uninstaller may still hold it
     ${EndIf}
+    !insertmacro STEP "" old_files_deleted
     ; The licence, beside the uninstaller.
     SetOutPath "$INSTDIR"
     SetOverwrite try
@@ -277,29 +671,29 @@ Section "Faldune"
     Call CancelPendingOperations
     Pop $0
     ${If} $0 != ""
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
         StrCpy $0 "$0 ${PRODUCT} ${VERSION} is in $SYSDIR, but may not be after the next restart."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
+    !insertmacro STEP "" pending_cancelled
 
+    ; The current saver of the user who runs the setup; a system account's is
+    ; no one's (deployments set it by policy: README.txt).
     !insertmacro HAS_SWITCH "/NOACTIVATE"
-    ClearErrors  ; from here, set only by a registry value that cannot be written
     ${If} $0 = 0
-        WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SaverPath"
-        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+        Call RunsAsSystemAccount
+        ${If} $0 = 0
+            WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SaverPath"
+            WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+        ${EndIf}
     ${EndIf}
+    !insertmacro STEP "" selected
 
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    Call InstalledSize
+    ClearErrors
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$SaverPath"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER_NAME}"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER_NAME}" /S'
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-    ; Kilobytes of the files this section installs.
-    SectionGetSize 0 $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     ${If} ${Errors}
         StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its entry in Add/Remove Programs could not be written."
         !insertmacro FAIL_WITH_MESSAGE
@@ -315,9 +709,69 @@ Function .onInstSuccess
     ${EndIf}
 FunctionEnd
 
+; ---- The uninstaller
+
+; Whether this run is the uninstaller in its folder, started with _?= as the
+; registered commands do (else a copy in %TEMP%, which can delete it).
+Var InPlace
+
+; Started by an uninstaller in place with /FINISH=PID, from a copy in %TEMP%:
+; waits for that process to end, however it ends, then, if the uninstall was
+; done (no entry is left), removes the uninstaller and its folder. This copy
+; itself goes at the next restart.
+Function un.Finish
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'  ; SYNCHRONIZE
+    ${If} $2 <> 0
+        System::Call 'kernel32::WaitForSingleObject(p r2, i -1) i .r3'
+        System::Call 'kernel32::CloseHandle(p r2)'
+    ${EndIf}
+    Call un.WaitForOurTurn
+    ClearErrors
+    ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "UninstallString"
+    ${If} ${Errors}
+        StrCpy $3 0
+        ${Do}
+            Delete "$INSTDIR\${UNINSTALLER_NAME}"
+            ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+                ${Break}
+            ${EndIf}
+            IntOp $3 $3 + 1
+            ${If} $3 >= 50
+                Delete /REBOOTOK "$INSTDIR\${UNINSTALLER_NAME}"
+                ${Break}
+            ${EndIf}
+            Sleep 100
+        ${Loop}
+        Push "$INSTDIR\${UNINSTALLER_NAME}"
+        Call un.RemoveLeftovers
+        Delete "$INSTDIR\${LICENSE_NAME}"
+        RMDir "$INSTDIR"
+    ${EndIf}
+    Delete /REBOOTOK "$EXEPATH"
+    SetErrorLevel 0
+    Quit
+FunctionEnd
+
 Function un.onInit
     !insertmacro FIND_SAVER_PATH
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/FINISH=" $1
+    ${IfNot} ${Errors}
+        Call un.Finish
+    ${EndIf}
     Call un.WaitForOurTurn
+    StrCpy $InPlace 0
+    ${If} $EXEDIR == $INSTDIR
+        StrCpy $InPlace 1
+        ; The copy that finishes once this process has ended.
+        GetTempFileName $0
+        System::Call 'kernel32::CopyFile(t "$EXEPATH", t r0, i 0) i .r2'
+        System::Call 'kernel32::GetCurrentProcessId() i .r1'
+        ${If} $2 <> 0
+            Exec '"$0" /S /FINISH=$1 _?=$INSTDIR'
+        ${EndIf}
+    ${EndIf}
 FunctionEnd
 
 ; Pops a path; moves that file aside and deletes it now or at the next restart.
@@ -334,6 +788,7 @@ Function un.MoveAside
         ${If} ${Errors}
             StrCpy $R0 0
         ${Else}
+            !insertmacro STEP "un." aside
             Push "$R1"
             Call un.DeleteNowOrAtRestart
             StrCpy $R0 1
@@ -345,55 +800,69 @@ Function un.MoveAside
     Exch $R0
 FunctionEnd
 
-; Pops a path as SCRNSAVE.EXE may hold it and pushes it as one spelling of the
-; file: without surrounding blanks or quotes, and long (the control panel may
-; store the short form). Case is left: NSIS compares strings without it.
-Function un.CanonicalPath
-    Exch $R0
-    Push $R1
+; The users whose current saver is this one: "ROOT SUBKEY|..." of each loaded
+; user's Desktop key (HKCU, and every hive under HKEY_USERS) whose SCRNSAVE.EXE
+; names it, in $8. Read while the saver's file still exists.
+Function un.FindSelections
+    StrCpy $8 ""
+    Push $SaverPath
+    Call un.FileNameKey
+    Pop $7
+    ReadRegStr $5 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${If} $5 != ""
+        Push $5
+        Call un.FileNameKey
+        Pop $5
+        ${IfThen} $5 == $7 ${|} StrCpy $8 "HKCU ${DESKTOP_KEY}|" ${|}
+    ${EndIf}
+    StrCpy $4 0
     ${Do}
-        StrCpy $R1 $R0 1
-        ${If} $R1 == " "
-        ${OrIf} $R1 == "$\t"
-        ${OrIf} $R1 == '"'
-            StrCpy $R0 $R0 "" 1
-        ${Else}
-            StrCpy $R1 $R0 1 -1
-            ${If} $R1 == " "
-            ${OrIf} $R1 == "$\t"
-            ${OrIf} $R1 == '"'
-                StrCpy $R0 $R0 -1
-            ${Else}
-                ${Break}
-            ${EndIf}
+        EnumRegKey $3 HKU "" $4
+        ${IfThen} $3 == "" ${|} ${Break} ${|}
+        IntOp $4 $4 + 1
+        ReadRegStr $5 HKU "$3\${DESKTOP_KEY}" "SCRNSAVE.EXE"
+        ${If} $5 != ""
+            Push $5
+            Call un.FileNameKey
+            Pop $5
+            ${IfThen} $5 == $7 ${|} StrCpy $8 "$8HKU $3\${DESKTOP_KEY}|" ${|}
         ${EndIf}
     ${Loop}
-    System::Call 'kernel32::GetLongPathName(t R0, t .R1, i ${NSIS_MAX_STRLEN}) i .s'
-    Exch $0
-    ${If} $0 > 0
-    ${AndIf} $0 < ${NSIS_MAX_STRLEN}
-        StrCpy $R0 $R1
-    ${EndIf}
-    Pop $0
-    Pop $R1
-    Exch $R0
+FunctionEnd
+
+; Another program's saver stays the current one; ours leaves no saver behind.
+Function un.ClearSelections
+    ${Do}
+        ${IfThen} $8 == "" ${|} ${Break} ${|}
+        StrCpy $2 0
+        ${Do}
+            StrCpy $3 $8 1 $2
+            ${IfThen} $3 == "|" ${|} ${Break} ${|}
+            IntOp $2 $2 + 1
+        ${Loop}
+        StrCpy $3 $8 $2
+        IntOp $2 $2 + 1
+        StrCpy $8 $8 "" $2
+        StrCpy $4 $3 4
+        StrCpy $3 $3 "" 4
+        ${If} $4 == "HKCU"
+            DeleteRegValue HKCU "$3" "SCRNSAVE.EXE"
+            WriteRegStr HKCU "$3" "ScreenSaveActive" "0"
+        ${Else}
+            DeleteRegValue HKU "$3" "SCRNSAVE.EXE"
+            WriteRegStr HKU "$3" "ScreenSaveActive" "0"
+        ${EndIf}
+    ${Loop}
 FunctionEnd
 
 Section "Uninstall"
-    ; Whether SCRNSAVE.EXE names this saver, read while its file still exists.
-    ReadRegStr $5 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-    StrCpy $6 0
-    ${If} $5 != ""
-        Push $5
-        Call un.CanonicalPath
-        Pop $5
-        Push $SaverPath
-        Call un.CanonicalPath
-        Pop $7
-        ${If} $5 == $7
-            StrCpy $6 1
-        ${EndIf}
-    ${EndIf}
+    SetOutPath "$SYSDIR"  ; not the folder it removes
+    Push "$SYSDIR\${SAVER_NAME}"
+    Call un.RemoveLeftovers
+    Push "$INSTDIR\${UNINSTALLER_NAME}"
+    Call un.RemoveLeftovers
+    !insertmacro STEP "un." leftovers_removed
+    Call un.FindSelections
 
     ; The saver first: while it stays, so does everything that names it.
     Push "$SYSDIR\${SAVER_NAME}"
@@ -403,41 +872,41 @@ Section "Uninstall"
         StrCpy $0 "Could not remove $SYSDIR\${SAVER_NAME}. ${PRODUCT} was not uninstalled."
         !insertmacro FAIL_WITH_MESSAGE
     ${EndIf}
-
-    ; Another program's saver stays the current one; ours leaves no saver behind.
-    ${If} $6 = 1
-        DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "0"
-    ${EndIf}
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    !insertmacro STEP "un." saver_removed
+    Call un.ClearSelections
+    !insertmacro STEP "un." deselected
 
     !insertmacro HAS_SWITCH "/PURGE"
     ${If} $0 = 1
         DeleteRegKey HKCU "${SETTINGS_KEY}"
         DeleteRegKey /ifempty HKCU "${VENDOR_KEY}"
     ${EndIf}
+    Delete "$INSTDIR\${LICENSE_NAME}"  ; while the entry stays, a run killed before here is run again
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    !insertmacro STEP "un." entry_removed
 
-    Delete "$INSTDIR\${LICENSE_NAME}"
-    ; This runs from a copy in %TEMP%, which can start before the uninstaller it
-    ; was copied from has exited and freed its file: retry for up to 5 seconds,
-    ; then move it aside for the restart. Run in place (_?=), it is that file.
-    StrCpy $1 0
-    ${Do}
-        Delete "$INSTDIR\${UNINSTALLER_NAME}"
-        ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
-            ${Break}
-        ${EndIf}
-        IntOp $1 $1 + 1
-        ${If} $1 >= 50
-        ${OrIf} $EXEPATH == "$INSTDIR\${UNINSTALLER_NAME}"
-            Push "$INSTDIR\${UNINSTALLER_NAME}"
-            Call un.MoveAside
-            Pop $0
-            ${Break}
-        ${EndIf}
-        Sleep 100
-    ${Loop}
-    RMDir /REBOOTOK "$INSTDIR"
+    ; In place, the copy started in un.onInit removes this file once it is free.
+    ; Run from a copy in %TEMP% (without _?=), this can start before the
+    ; uninstaller it was copied from has exited and freed its file: retry for up
+    ; to 5 seconds, then leave it for the restart.
+    ${If} $InPlace = 0
+        StrCpy $1 0
+        ${Do}
+            Delete "$INSTDIR\${UNINSTALLER_NAME}"
+            ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER_NAME}"
+                ${Break}
+            ${EndIf}
+            IntOp $1 $1 + 1
+            ${If} $1 >= 50
+                Push "$INSTDIR\${UNINSTALLER_NAME}"
+                Call un.MoveAside
+                Pop $0
+                ${Break}
+            ${EndIf}
+            Sleep 100
+        ${Loop}
+        RMDir /REBOOTOK "$INSTDIR"
+    ${EndIf}
 SectionEnd
 
 Function un.onUninstSuccess

@@ -14,13 +14,14 @@
 ;       before the files change: "" when it can do that, else why not
 ;   Push "FILE|FILE|..."  Call CancelPendingOperations  Pop $0
 ;       once they are in place: "" when done, else why not
-; The reasons are sentences for the user. Paths are compared as Windows does:
-; in any case, with or without \??\ or \\?\, short (8.3) or long, once the file
-; exists. A value that is not a list of that form is left as it is; if it names
+; The reasons are sentences for the user. Whether a path names one of the files
+; is file_names.nsh's rule (FileNameKey). A value that is not a list of that form is left as it is; if it names
 ; one of the files, no one can say what a restart does with it, and the check
 ; says so.
 
 !include LogicLib.nsh
+!include FileFunc.nsh
+!include "${__FILEDIR__}/file_names.nsh"
 
 !define PENDING_KEY "SYSTEM\CurrentControlSet\Control\Session Manager"
 !define PENDING_VALUE "PendingFileRenameOperations"
@@ -32,7 +33,8 @@
 !define PENDING_MAX_FILES 8
 !define PENDING_TRIES 5         ; reads of a value that another program keeps changing
 
-Var PendingFiles      ; UNICODE_STRING[]: the files, each in its long form once it exists
+Var PendingFiles      ; UNICODE_STRING[]: the files, each as its FileNameKey
+Var PendingHints      ; "hint|hint|...": a path that holds none of these cannot name a file
 Var PendingFileCount
 Var PendingName       ; UNICODE_STRING of the path being compared
 Var PendingLongName   ; buffer for its long form
@@ -61,6 +63,7 @@ Function PendingSetUp
     System::Alloc $1
     Pop $PendingLongName
     StrCpy $PendingFileCount 0
+    StrCpy $PendingHints "%|~|"  ; environment variables and short names may spell any file
     ${Do}
         ${IfThen} $0 == "" ${|} ${Break} ${|}
         ${IfThen} $PendingFileCount >= ${PENDING_MAX_FILES} ${|} ${Break} ${|}
@@ -75,15 +78,16 @@ Function PendingSetUp
         StrCpy $1 $0 $2
         IntOp $2 $2 + 1
         StrCpy $0 $0 "" $2
+        Push $1
+        Call PendingAddHint
+        Push $1
+        Call FileNameKey
+        Pop $1
         IntOp $2 ${PENDING_PATH_CHARS} * 2
         System::Alloc $2
         Pop $3
-        System::Call 'kernel32::GetLongPathNameW(w r1, p r3, i ${PENDING_PATH_CHARS}) i .r2'
-        ${If} $2 = 0
-        ${OrIf} $2 >= ${PENDING_PATH_CHARS}
-            System::Call 'kernel32::lstrcpynW(p r3, w r1, i ${PENDING_PATH_CHARS})'
-            System::Call 'kernel32::lstrlenW(p r3) i .r2'
-        ${EndIf}
+        System::Call 'kernel32::lstrcpynW(p r3, w r1, i ${PENDING_PATH_CHARS})'
+        System::Call 'kernel32::lstrlenW(p r3) i .r2'
         IntOp $2 $2 * 2
         IntOp $4 $PendingFileCount * 8
         IntOp $4 $PendingFiles + $4
@@ -128,6 +132,23 @@ Function PendingTearDown
     Pop $0
 FunctionEnd
 
+; Pops a path; adds to PendingHints the first six letters of its file's name
+; without the extension: what any spelling of it holds, the short one too.
+Function PendingAddHint
+    Exch $0
+    Push $1
+    Push $2
+    ${GetFileName} $0 $0
+    ${GetBaseName} $0 $0
+    StrCpy $0 $0 6
+    ${If} $0 != ""
+        StrCpy $PendingHints "$PendingHints$0|"
+    ${EndIf}
+    Pop $2
+    Pop $1
+    Pop $0
+FunctionEnd
+
 ; Pops src or dst, then the address of a path in an operation; pushes 1 when it
 ; names one of the files (and sets PendingMatch to that file), else 0.
 Function PendingNamesFile
@@ -142,48 +163,57 @@ Function PendingNamesFile
         System::Call '*$0(&i2 .r2)'
         ${IfThen} $2 = 33 ${|} IntOp $0 $0 + 2 ${|}  ; "!"
     ${EndIf}
-    System::Call '*$0(&i2 .r2, &i2 .r3, &i2 .r4, &i2 .r5)'
-    ${If} $2 = 92      ; \??\ or \\?\ before the path
-    ${AndIf} $4 = 63
-    ${AndIf} $5 = 92
-        ${If} $3 = 63
-        ${OrIf} $3 = 92
-            IntOp $0 $0 + 8
-        ${EndIf}
-    ${EndIf}
-    StrCpy $3 $0
+    StrCpy $1 0  ; whether it may name a file
     System::Call 'kernel32::lstrlenW(p r0) i .r2'
-    ; A short (8.3) name has a ~ in it; only then is the disk asked for the long one.
-    System::Call 'ntdll::wcschr(p r0, i 126) p .r4'
-    ${If} $4 <> 0
-        System::Call 'kernel32::GetLongPathNameW(p r0, p $PendingLongName, i ${PENDING_PATH_CHARS}) i .r4'
-        ${If} $4 > 0
-        ${AndIf} $4 < ${PENDING_PATH_CHARS}
-            StrCpy $3 $PendingLongName
-            StrCpy $2 $4
-        ${EndIf}
-    ${EndIf}
-    StrCpy $0 0
     ${If} $2 > 0
-    ${AndIf} $2 < 32768  ; what a UNICODE_STRING holds; no longer path is one of the files
+    ${AndIf} $2 < ${PENDING_PATH_CHARS}
+        StrCpy $3 $PendingHints
+        ${Do}
+            ${IfThen} $3 == "" ${|} ${Break} ${|}
+            StrCpy $4 0
+            ${Do}
+                StrCpy $5 $3 1 $4
+                ${IfThen} $5 == "|" ${|} ${Break} ${|}
+                IntOp $4 $4 + 1
+            ${Loop}
+            StrCpy $5 $3 $4
+            IntOp $4 $4 + 1
+            StrCpy $3 $3 "" $4
+            System::Call 'shlwapi::StrStrIW(p r0, w r5) p .r4'
+            ${If} $4 <> 0
+                StrCpy $1 1
+                ${Break}
+            ${EndIf}
+        ${Loop}
+    ${EndIf}
+    StrCpy $5 0
+    ${If} $1 = 1
+        IntOp $2 $2 + 1
+        System::Call '*$0(&w$2 .r3)'
+        Push $3
+        Call FileNameKey
+        Pop $3
+        System::Call 'kernel32::lstrcpynW(p $PendingLongName, w r3, i ${PENDING_PATH_CHARS})'
+        System::Call 'kernel32::lstrlenW(p $PendingLongName) i .r2'
         IntOp $2 $2 * 2
-        System::Call '*$PendingName(&i2 r2, &i2 r2, p r3)'
+        System::Call '*$PendingName(&i2 r2, &i2 r2, p $PendingLongName)'
         StrCpy $4 0
         ${DoWhile} $4 < $PendingFileCount
-            IntOp $5 $4 * 8
-            IntOp $5 $PendingFiles + $5
-            ; The file system's own comparison: each character upper-cased, no locale.
-            System::Call 'ntdll::RtlCompareUnicodeString(p $PendingName, p r5, i 1) i .r2'
+            IntOp $3 $4 * 8
+            IntOp $3 $PendingFiles + $3
+            ; Each character upper-cased, no locale: the file system's own comparison.
+            System::Call 'ntdll::RtlCompareUnicodeString(p $PendingName, p r3, i 1) i .r2'
             ${If} $2 = 0
-                System::Call '*$5(&i2, &i2, p .r5)'
-                System::Call '*$5(&w${PENDING_PATH_CHARS} .s)'
+                System::Call '*$3(&i2, &i2, p .r3)'
+                System::Call '*$3(&w${PENDING_PATH_CHARS} .s)'
                 Pop $PendingMatch
-                StrCpy $0 1
+                StrCpy $5 1
                 ${Break}
             ${EndIf}
             IntOp $4 $4 + 1
         ${Loop}
     ${EndIf}
+    StrCpy $0 $5
     Pop $5
     Pop $4
     Pop $3

@@ -56,7 +56,9 @@ int runScreenSaver(HINSTANCE instance, const char* arguments) {
     const HWND given = command.hasWindow ? reinterpret_cast<HWND>(command.window) : nullptr;
     switch (command.mode) {
         case SaverMode::FullScreen:
-            if (HWND running = FindWindowA(nullptr, kSaverWindowTitle)) {
+            // Only a saver window of this program's own class counts: any other
+            // program may have a window of that title, even a hidden one.
+            if (HWND running = FindWindowA(kSaverWindowClass, nullptr)) {
                 SetForegroundWindow(running);
                 return 0;
             }

@@ -16,7 +16,8 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPAR
 // ---- The library's own workings, used by WinMain and the tests ----
 
 
-// Title of the full-screen saver window; a second full-screen start looks for it.
+// Title of the full-screen saver window, and its class: a second full-screen
+// start looks for a top-level window of that class.
 constexpr const char* kSaverWindowTitle = "Screen Saver";
 constexpr const char* kSaverWindowClass = "Faldune Saver Window";
 

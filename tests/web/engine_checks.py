@@ -1,0 +1,133 @@
+"""The checks that every browser engine passes besides Chromium, each engine's
+browser started once per test script, headed on an Xvfb display of its own
+(Mesa draws its WebGL), and its checks run one after another in that session:
+the live page draws the tube and the banner; the replay computes faldune-sim's
+records for the golden runs; its picture of a replay frame is Chromium's within
+60 dB; a click starts full screen and a key stops it; without WebGL the page
+says so. A test script subclasses EngineChecks with its browser."""
+import contextlib
+import math
+import unittest
+
+import page_test
+from headless_chromium import Chromium, StaticServer
+from web_support import (BANNER_ROWS, HEIGHT, PAGE_DIR, TUBE, WIDTH, brightest, golden, lit_columns, lit_fraction,
+                         next_frame, picture, psnr, replay_query, sim_arguments, xvfb)
+
+# Room around the viewport for the browser's window: its toolbars and its frame.
+SCREEN = (1280, 1024)
+# A replay frame long enough into the run for the colour to fill the tube and the twist to show.
+FRAMES = ",".join(str(75 * k) for k in range(300))
+PICTURE_RUNS = [("the default tube", "1700000000.250", "150,150,150,75,75,75"),
+                ("the largest tube", "1700000000.000", "150,150,150,150,150,150")]
+CLOSE_TO_CHROMIUM_DB = 60.0
+
+
+class EngineChecks(unittest.TestCase):
+    """A subclass names ENGINE and gives start_browser(display), a context manager for its
+    browser, and page(url, webgl): the browser's page at `url`, with WebGL or without."""
+    ENGINE = None
+
+    @classmethod
+    def setUpClass(cls):
+        with contextlib.ExitStack() as stack:
+            cls.server = stack.enter_context(StaticServer(PAGE_DIR))
+            cls.display = stack.enter_context(xvfb(*SCREEN))
+            cls.browser = stack.enter_context(cls.start_browser(cls.display))
+            cls.opened = stack.pop_all()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.opened.close()
+
+    def open(self, query="", webgl=True):
+        return self.page(self.server.url("index.html" + query), webgl)
+
+    def test_the_live_page_draws_the_tube_and_the_banner(self):
+        page = self.open()
+        page.wait_for("faldune.state === 'preview'", 30)
+        page.wait_for("faldune.elapsed >= 6", 60)
+        before = page.evaluate("faldune.elapsed")
+        shot = picture(page.screenshot())
+        elapsed, frames = page.evaluate("faldune.elapsed"), page.evaluate("faldune.frames")
+        tube = page_test.open_tube(page)
+
+        seen = f"{self.ENGINE}, after {frames} frames in {elapsed:.1f} s"
+        self.assertGreater(lit_fraction(shot, tube), 0.5, "most of the tube is lit: " + seen)
+        self.assertGreaterEqual(brightest(shot, tube), 16, "colour that shows: " + seen)
+        top, bottom = BANNER_ROWS
+        self.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
+        self.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")
+
+        # The banner's left edge where the saver's formula puts it at the times the screenshot's frame may show.
+        def edge(at):
+            return int((math.cos(at * math.pi / 60) + 1) * ((WIDTH - 230) * 0.5))
+        first, last = page_test.banner_art_columns()
+        lit = lit_columns(shot, top, bottom)
+        self.assertIsNotNone(lit, "the banner is in the band")
+        self.assertGreaterEqual(lit[0], edge(elapsed) + first - 2, f"left edge at {elapsed:.2f} s")
+        self.assertLessEqual(lit[0], edge(before) + first + 2, f"left edge at {before:.2f} s")
+        self.assertEqual(lit[1] - lit[0], last - first, "the whole banner")
+
+    def test_every_golden_run_with_a_start_gives_faldune_sims_records(self):
+        runs = golden(lambda file_name, arguments: "--start" in arguments)
+        self.assertTrue(any("150,150,150,150,150,150" in arguments for _, arguments, _ in runs), "the largest tube")
+        for file_name, arguments, expected in runs:
+            with self.subTest(f"{file_name}: {arguments[:80]}"):
+                options = sim_arguments(arguments)
+                page = self.open(replay_query(options["--start"], options.get("--values"), options.get("--frame-ms")))
+                page.wait_for("faldune.state === 'held' || faldune.state === 'failed'", 30 + len(expected) / 10)
+                self.assertIsNone(page.evaluate("faldune.message"))
+                self.assertEqual(page.evaluate("faldune.records"), expected)
+
+    def test_a_replay_frame_is_chromiums_picture(self):
+        references = {}
+        with Chromium() as chromium:
+            for what, start, values in PICTURE_RUNS:
+                url = self.server.url("index.html" + replay_query(start, values, FRAMES))
+                reference = chromium.open(url, WIDTH, HEIGHT)
+                reference.wait_for("faldune.state === 'held'", 120)
+                references[what] = reference.evaluate("faldune.records"), picture(reference.screenshot())
+                reference.send("Page.close")
+        for what, start, values in PICTURE_RUNS:
+            with self.subTest(what):
+                query = replay_query(start, values, FRAMES)
+                chromium_records, chromium_picture = references[what]
+                page = self.open(query)
+                page.wait_for("faldune.state === 'held'", 120)
+                self.assertEqual(page.evaluate("faldune.records"), chromium_records, "the same frames computed")
+                shot = picture(page.screenshot())
+                self.assertEqual(shot.size, chromium_picture.size)
+                figure = psnr(shot, chromium_picture, TUBE)
+                print(f"{self.ENGINE}, {what}: PSNR over the tube against Chromium's {figure:.1f} dB")
+                self.assertGreaterEqual(figure, CLOSE_TO_CHROMIUM_DB)
+
+    def test_a_click_starts_full_screen_and_a_key_stops_it(self):
+        page = self.open()
+        page.wait_for("faldune.state === 'preview' && faldune.frames > 0", 30)
+        page.click(*tube_middle())
+        page.wait_for("faldune.state === 'saver' && document.fullscreenElement !== null", 10)
+        frames = page.evaluate("faldune.frames")
+        self.assertGreater(next_frame(page, "faldune.frames"), frames, "the animation goes on in full screen")
+        page.key("a")
+        page.wait_for("faldune.state === 'stopped' && document.fullscreenElement === null", 10)
+        frames = next_frame(page, "faldune.frames")
+        self.assertEqual(next_frame(page, "faldune.frames"), frames, "the animation has stopped")
+
+    def test_without_webgl_the_page_says_so(self):
+        page = self.open(webgl=False)
+        page.wait_for("faldune.state !== 'loading'", 30)
+        self.assertEqual(page.evaluate("faldune.state"), "failed")
+        shown = page.evaluate("(() => { const m = document.getElementById('message');"
+                              " return m.hidden ? '' : m.textContent; })()")
+        self.assertIn("this browser has no WebGL, or has it turned off", shown)
+        self.assertTrue(page.evaluate("document.getElementById('settings').hidden"),
+                        "no settings for a page that cannot run")
+        log = page.log()
+        if log is not None:  # where the engine tells its page's console
+            self.assertEqual(log, [], "nothing but the message: no exception, no console output")
+
+
+def tube_middle():
+    """Where the pointer clicks to start full screen: the middle of the tube."""
+    return (WIDTH // 2, TUBE[3] // 2)

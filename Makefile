@@ -1,5 +1,20 @@
-# The two commands of README.md; the work is in scripts/.
-.PHONY: test run run-wine web run-web deb bench dist fuzz check-reproducible
+# The commands of README.md; the work is in scripts/.
+.PHONY: help test run run-wine sim web run-web deb bench dist fuzz check-reproducible
+
+# Plain make: prints the commands (README.md, "Start here", says more).
+help:
+	@echo 'make run       build the native X11 front end and show it (headless: build/faldune.png)'
+	@echo 'make run-wine  build faldune.scr and show it under Wine (MODE=/s, /p or /c)'
+	@echo 'make run-web   build the web page, serve it on 127.0.0.1 and open it'
+	@echo 'make sim       build faldune-sim and print its digest of a run (ARGS="--start 1700000000.250 ...";'
+	@echo '               ARGS=--help: its options and what the lines mean)'
+	@echo 'make test      build every build and run every test layer (CI: .ci/run)'
+	@echo 'make dist      the Windows setup and zip in build/dist/'
+	@echo 'make deb       the Debian package in build/deb/'
+	@echo 'make bench     the Google Benchmark suite (BENCH_ARGS=...)'
+	@echo 'make fuzz      every libFuzzer target for FUZZ_SECONDS each (default 600)'
+	@echo 'make web       the web page in build/web/'
+	@echo 'make check-reproducible  make dist and make deb twice, compared byte for byte'
 
 # Builds every build and runs every test layer (native, web, Win32 under Wine, end to end).
 test:
@@ -15,6 +30,14 @@ run:
 # MODE=/s (default, full screen), MODE=/p (preview in a small host window), MODE=/c (settings dialog).
 run-wine:
 	scripts/run-wine.sh $(MODE)
+
+# Builds faldune-sim (build/native/sim/faldune-sim) and runs it with ARGS
+# (none: its defaults; ARGS=--help says what its digest lines mean).
+# The build's output goes to standard error: make -s sim >run.txt keeps only the digest.
+sim:
+	scripts/install-deps.sh >&2
+	scripts/build.sh native faldune-sim >&2
+	build/native/sim/faldune-sim $(ARGS)
 
 # Builds the web page into build/web: index.html, faldune.js, faldune.wasm.
 web:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Configures one preset's build folder and builds the given targets (none:
 # everything), one build at a time per folder: commands that share a folder
-# (make run-wine in two terminals, make dist beside it) wait for each other
-# instead of building over each other.
+# (make run-wine in two terminals, make dist beside it, the test run, the build
+# matrix) wait for each other instead of building over each other. Every script
+# builds through here. Any configure preset of CMakePresets.json will do.
 #   scripts/build.sh PRESET [TARGET...]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -14,4 +15,4 @@ mkdir -p build
 exec 9>"build/$preset.lock"
 flock 9
 scripts/configure.sh "$preset"
-cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}"
+cmake --build "$(/usr/bin/python3 scripts/presets.py binary-dir "$preset")" -j"$(nproc)" "${targets[@]}"

@@ -28,7 +28,8 @@ first=first/faldune second="the second one@elsewhere/Prüfung/checkout"
 build "$first" 022 UTC home/builder
 build "$second" 002 Pacific/Auckland "home/another builder@example"
 
-version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$scratch/$first/build/win/generated/faldune_version.h")
+source "$scratch/$first/build/win/generated/faldune_product.sh"  # FALDUNE_VERSION, from project()
+version=$FALDUNE_VERSION
 arch=$(dpkg --print-architecture)
 files=(build/win/faldune.scr build/dist/faldune-setup.exe "build/dist/faldune-$version.zip" build/dist/SHA256SUMS
        "build/deb/faldune_${version}_$arch.deb" "build/deb/faldune-dbgsym_${version}_$arch.deb")

@@ -8,7 +8,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/install-deps.sh
 scripts/build.sh windows faldune_dist
-version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' build/win/generated/faldune_version.h)
+source build/win/generated/faldune_product.sh  # FALDUNE_VERSION, from project()
+version=$FALDUNE_VERSION
 exec 9>build/dist.lock  # one make dist at a time fills the folder
 flock 9
 rm -rf build/dist

@@ -12,11 +12,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-600}
 started=$SECONDS
 build=build/fuzz  # the fuzz preset of CMakePresets.json
-targets=(command_line sim_options setting_from_query hack_options programs_list)
 
-{ cmake --preset fuzz || cmake --preset fuzz --fresh; } >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >>"$build.log" 2>&1 ||
-    { tail -n 30 "$build.log"; exit 1; }
+scripts/build.sh fuzz faldune_fuzzers >"$build.log" 2>&1 || { tail -n 30 "$build.log"; exit 1; }
+mapfile -t targets <"$build/fuzz/targets.txt"  # fuzz/CMakeLists.txt's list
 
 mkdir -p "$build/crashes"
 declare -A pids

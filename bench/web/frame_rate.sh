@@ -5,6 +5,5 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 scripts/install-deps.sh
-scripts/configure.sh web
-cmake --build --preset web -j"$(nproc)" >/dev/null
+scripts/build.sh web >/dev/null
 exec /usr/bin/python3 bench/web/frame_rate.py build/web "${1:-5}" "${2:-3}"

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The README's developer commands, each run twice, without a display and on an
-# X display of the test's own: make run; make run-wine with /s, /p and /c;
-# faldune-sim --help; make dist; make deb; make bench; make web and make
-# run-web (headless only); and the frame-rate
+# X display of the test's own: plain make and make sim (with and without ARGS)
+# in a fresh clone; make run; make run-wine with /s, /p and /c; make dist;
+# make deb; make bench; make web and make run-web (headless only); and the frame-rate
 # scripts (bench/x11/frame_rate.sh runs bench/wine/frame_rate.sh), after their
 # programs were deleted, so that they must build them. Every run must succeed
 # and leave what it promises: headless, a picture of that mode under its own
 # name. The pictures and run-wine's prefix go to a scratch folder: the
 # developer's build/wine-run, pictures and display stay as they are.
 #
-# The commands run in lanes side by side: the native build folder's, make deb's,
-# one for each run-wine mode (make dist after /c), the faults of run-wine's
+# The commands run in lanes side by side: the fresh clone's, the native build
+# folder's, make deb's, one for each run-wine mode (make dist after /c), the faults of run-wine's
 # prefix, and the frame-rate scripts; the
 # builds of one folder take turns (scripts/build.sh). scripts/test.sh runs this
 # after the ctest runs, so that no build races a running test.
@@ -79,22 +79,52 @@ lane_display() {
     export DISPLAY
 }
 
-# ---- faldune-sim --help, make run, make bench: the native build folder.
-sim_help() {
-    local help
-    help=$("$repo/build/native/sim/faldune-sim" --help 2>"$scratch/logs/sim.err") && rc=0 || rc=$?
-    expect_eq "faldune-sim --help exits" 0 "$rc"
-    expect_eq "and writes nothing to stderr" "" "$(cat "$scratch/logs/sim.err")"
+# ---- The newcomer's path, in a fresh clone of the repository (with this
+# tree's uncommitted changes): plain make lists the commands and runs none;
+# make sim builds faldune-sim and prints exactly the lines of a recorded run.
+clone_lane() {
+    local clone="$scratch/clone" round help out args expected
+    git clone -q --no-hardlinks "$repo" "$clone" &&
+        git -C "$repo" ls-files -z --cached --others --exclude-standard | (cd "$repo" && tar -c --null -T - -f -) |
+        tar -x -C "$clone" || { fail "no fresh clone"; return 1; }
+    # The first recorded run of the independent model: its arguments and its lines.
+    args=$(sed -n 's/^\$ faldune-sim //p' tests/golden/reference_runs.txt | head -n 1)
+    expected=$(awk '/^\$ faldune-sim /{ n++; next } /^#/{ next } n == 1' tests/golden/reference_runs.txt)
+    for round in 1 2; do
+        out=$(cd "$clone" && "${developer[@]}" make 2>&1) && rc=0 || rc=$?
+        expect_eq "plain make ($round) exits" 0 "$rc"
+        expect_eq "and lists the commands of the README's Start here" "" \
+            "$(for c in run run-wine run-web sim test; do grep -q "^make $c " <<<"$out" || echo "make $c"; done)"
+        expect_false "and builds nothing" test -e "$clone/build"
+    done
+    for round in 1 2; do
+        out=$(cd "$clone" && "${developer[@]}" make -s sim ARGS="$args" 2>"$(log_of "make sim ($round)")") && rc=0 || rc=$?
+        expect_eq "make sim ARGS=\"$args\" ($round, fresh clone) exits" 0 "$rc"
+        expect_true "and prints the independent model's $(wc -l <<<"$expected") lines, and nothing else" test "$out" = "$expected"
+        out=$(cd "$clone" && "${developer[@]}" make -s sim 2>/dev/null) && rc=0 || rc=$?
+        expect_eq "make sim without ARGS ($round) runs faldune-sim's default run" "0 tube points=90 rings=90" "$rc $(head -n 1 <<<"$out")"
+        sim_help "$clone"
+    done
+    rm -rf "$clone"
+    ok
+}
+
+# faldune-sim --help, run through make sim ARGS=--help in CLONE.
+sim_help() {  # CLONE
+    local help field missing=""
+    help=$(cd "$1" && "${developer[@]}" make -s sim ARGS=--help 2>"$scratch/logs/sim.err") && rc=0 || rc=$?
+    expect_eq "make sim ARGS=--help exits" 0 "$rc"
     expect_true "it prints the usage" grep -q '^usage: faldune-sim ' <<<"$help"
+    expect_eq "and faldune-sim writes nothing to stderr" "" "$("$1/build/native/sim/faldune-sim" --help 2>&1 >/dev/null)"
     # Every field of a run's digest lines is explained, as "    NAME  ...".
-    local field missing=""
-    for field in $("$repo/build/native/sim/faldune-sim" --frame-ms 0,16 | grep -o '[a-z]*=' | tr -d = | sort -u) frame; do
+    for field in $("$1/build/native/sim/faldune-sim" --frame-ms 0,16 | grep -o '[a-z]*=' | tr -d = | sort -u) frame; do
         grep -qE "^    $field +[^ ]" <<<"$help" || missing+=" $field"
     done
     expect_eq "every field of the digest lines is explained" "" "$missing"
     # (That the README shows the same explanation is tests/native/digest_lines_test.cpp's.)
 }
 
+# ---- make run, make bench: the native build folder.
 # make deb builds from a copy of the tree, in a folder of its own.
 deb_lane() {
     local round stamp="$scratch/deb.stamp" deb
@@ -108,7 +138,7 @@ deb_lane() {
         expect_true "which installs the program for XScreenSaver" \
             grep -q '/usr/libexec/xscreensaver/faldune$' <<<"$(dpkg-deb -c "${deb:-/dev/null}" 2>/dev/null)"
     done
-    e2e_ok
+    ok
 }
 
 native_lane() {
@@ -116,8 +146,6 @@ native_lane() {
     lane_display native || return 1
     local round stamp deb
     for round in 1 2; do
-        sim_help
-
         stamp="$scratch/native-$round.stamp"
         touch "$stamp"
         run_command "make run ($round, no display)" 120 make run
@@ -135,7 +163,7 @@ native_lane() {
             grep -q '^BM_DrawTubeFrame/150 ' "$(log_of "make bench ($round)")"
     done
     harness_stop_xvfb
-    e2e_ok
+    ok
 }
 
 # ---- make run-wine MODE=/s, /p, /c, each in a lane of its own; make dist after /c.
@@ -191,7 +219,7 @@ wine_lane() {
         done
     fi
     harness_stop_xvfb
-    e2e_ok
+    ok
 }
 # What run-wine writes outside the program's settings is the prefix it uses on
 # a display: a folder in its place that is not a prefix is refused and kept as
@@ -234,7 +262,7 @@ prefix_faults_lane() {
         eval '[ -f "$prefix/system.reg" ] && ! compgen -G "$prefix.new.*" >/dev/null'
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
     harness_stop_xvfb
-    e2e_ok
+    ok
 }
 
 # Wine reads input late while a program starts: a key press that arrives too
@@ -261,7 +289,7 @@ web_lane() {
         run_command "make run-web ($round, no display)" 120 make run-web
         fresh_picture "$pictures/faldune-web.png" "$stamp" 1024 768 200
     done
-    e2e_ok
+    ok
 }
 
 # ---- The frame-rate scripts, after their programs are deleted: they build them.
@@ -276,11 +304,12 @@ frame_rate_lane() {
         expect_eq "and, through bench/wine/frame_rate.sh, the three Wine modes at both tubes" 6 \
             "$(grep -cE '^mode=(saver|clear|arrays) surface=1024x738 tube=(90x90|150x150) frames=[1-9]' "$(log_of "$name")")"
     done
-    e2e_ok
+    ok
 }
 
 lane() {
     case "$1" in
+        clone) clone_lane ;;
         native) native_lane ;;
         deb) deb_lane ;;
         wine-*) wine_lane "${1#wine-}" ;;
@@ -289,9 +318,9 @@ lane() {
         web) web_lane ;;
     esac
 }
-run_rows lane native deb wine-s wine-p wine-c prefix-faults frame-rate web
+run_rows lane clone native deb wine-s wine-p wine-c prefix-faults frame-rate web
 
 none_left() { [ -z "$(harness_survivors "$mark")" ]; }
 expect_true "the commands leave no process behind" wait_until 15 none_left
 harness_survivors "$mark" | sed 's/^/left behind: /'
-e2e_finish
+finish

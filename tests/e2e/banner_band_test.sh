@@ -99,4 +99,4 @@ while read -r verdict rest; do
     esac
 done <<<"$report"
 expect_eq "checks made" 5 "$(grep -cE '^(PASS|FAIL)' <<<"$report")"
-e2e_finish
+finish

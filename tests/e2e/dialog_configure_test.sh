@@ -10,7 +10,7 @@ store_settings 10 20 30 40 50 60
 reg_add "$SETTINGS_KEY" Unrelated REG_SZ "keep me"
 wine_start "$FALDUNE_SCR" /c
 dialog=$WINE_PID
-wait_for_dialog || { fail "no dialog appeared"; e2e_finish; }
+wait_for_dialog || { fail "no dialog appeared"; finish; }
 expect_eq "dialog size" "500x294" "${DIALOG_WIDTH}x${DIALOG_HEIGHT}"
 expect_eq "dialog centred on the 1024x768 screen" "262,237" "$DIALOG_LEFT,$DIALOG_TOP"
 expect_knobs_at "opened" 10 20 30 40 50 60
@@ -35,4 +35,4 @@ expect_eq "OK ends the dialog with exit code" 1 "$rc"
 expect_eq "stored after OK" "56 20 30 150 0 106" "$(stored_settings)"
 expect_eq "other values in the key left alone" "keep me" "$(reg_query "$SETTINGS_KEY" Unrelated)"
 wine reg query "$SETTINGS_KEY" | tr -d '\r'
-e2e_finish
+finish

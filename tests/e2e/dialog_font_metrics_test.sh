@@ -73,4 +73,4 @@ mv "$aside"/*.fon "$fonts/"
 check_dialog_at "96 DPI"
 xsetroot -def
 reg_delete_key "$SETTINGS_KEY"
-e2e_finish
+finish

@@ -70,4 +70,4 @@ send_key Escape
 wine_wait "$dialog" 10 && rc=0 || rc=$?
 expect_eq "Escape ends the dialog with exit code" 1 "$rc"
 expect_eq "nothing stored" "- - - - - -" "$(stored_settings)"
-e2e_finish
+finish

@@ -19,7 +19,7 @@ run_row() {
         source "$1"
         wine_env_start || exit 1
         wine_start "$FALDUNE_SCR" /s
-        echo "$FALDUNE_RUN_DIR $_wine_env_xvfb_pid $WINE_PID"
+        echo "$FALDUNE_RUN_DIR $HARNESS_XVFB_PID $WINE_PID ${DISPLAY#:}"
         sleep 600' cleanup-test "$harness" >"$info" 2>/dev/null
     local script=$HARNESS_PID
     reported() { [ -s "$info" ]; }
@@ -29,7 +29,7 @@ run_row() {
         rm -f "$info"
         return 1
     fi
-    read -r run_dir xvfb saver <"$info"
+    read -r run_dir xvfb saver display <"$info"
     rm -f "$info"
     local server="" file
     for file in $(grep -lxzF "WINEPREFIX=$run_dir/prefix" /proc/[0-9]*/environ 2>/dev/null); do
@@ -44,6 +44,8 @@ run_row() {
     wait "$script" 2>/dev/null
     gone() { _harness_ended "$1"; }
     expect_true "Xvfb ends after the script's $how is killed" wait_until 20 gone "$xvfb"
+    unlocked() { [ ! -e "/tmp/.X$display-lock" ] && [ ! -e "/tmp/.X11-unix/X$display" ]; }
+    expect_true "and its display's lock and socket go, so the number stays free" wait_until 20 unlocked
     expect_true "the wineserver ends" wait_until 20 gone "${server:-0}"
     expect_true "the saver ends" wait_until 20 gone "$saver"
     folder_gone() { [ ! -e "$run_dir" ]; }
@@ -51,8 +53,8 @@ run_row() {
     none_left() { [ -z "$(harness_survivors "$mark")" ]; }
     expect_true "nothing the script started is left" wait_until 20 none_left
     harness_survivors "$mark" | sed 's/^/left: /'
-    e2e_ok
+    ok
 }
 
 run_rows run_row group tree
-e2e_finish
+finish

@@ -68,8 +68,8 @@ wine_env_start || exit 1
 
 setup="$FALDUNE_WIN_BUILD/dist/faldune-setup.exe"
 licence="$FALDUNE_WIN_BUILD/dist-zip/LICENSE.txt"  # as the setup carries it, for the setups built here
-[ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; e2e_finish; }
-version=$(sed -n 's/^#define FALDUNE_VERSION_TEXT "\(.*\)"$/\1/p' "$FALDUNE_WIN_BUILD/generated/faldune_version.h")
+[ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; finish; }
+version=${FALDUNE_VERSION:?no faldune_product.sh in the Windows build}  # from the Windows build's faldune_product.sh, which wine-env.sh reads
 
 desktop='HKCU\Control Panel\Desktop'
 settings=$FALDUNE_SETTINGS_KEY
@@ -867,7 +867,7 @@ run_row() {
     wineserver -k
     timeout 10 wineserver -w
     rm -rf "$WINEPREFIX"
-    e2e_ok
+    ok
 }
 
 rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running uninstall_running reinstall
@@ -885,4 +885,4 @@ makensis -V1 -NOCD -DKILL_TEST_STEPS "-DVERSION=$version" "${FALDUNE_NSIS_DEFINE
     "-DLICENSE_FILE=$licence" "-DOUT_FILE=$FALDUNE_KILLABLE_SETUP" "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" ||
     fail "could not build the killable setup"
 run_rows run_row "${rows[@]}"
-e2e_finish
+finish

@@ -88,8 +88,8 @@ run_layout() {
     mouse_move $((inside_x + 60)) $((inside_y + 40))
     wine_wait "$saver" 10 && rc=0 || rc=$?
     expect_eq "a mouse movement over the second monitor closes the saver with exit code" 0 "$rc"
-    e2e_ok
+    ok
 }
 
 run_rows run_layout "${layouts[@]}"
-e2e_finish
+finish

@@ -49,4 +49,4 @@ gone() { [ -z "$(preview_pid "$host_window")" ]; }
 expect_true "the preview is gone within 2 s of its host's process" wait_until 2 gone
 for pid in $(preview_pid "$host_window"); do kill -9 "$pid"; done
 
-e2e_finish
+finish

@@ -47,4 +47,4 @@ negative REG_DWORD 0xfffffffb no
 huge REG_DWORD 100000 yes
 string REG_SZ abc yes
 CASES
-e2e_finish
+finish

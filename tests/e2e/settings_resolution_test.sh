@@ -61,4 +61,4 @@ echo "facet score: XRes and YRes 0: $coarse, 150: $fine"
 # defaults) score about 3 to 4.5, and the tube of 30 points 7 or more.
 expect_true "the tube at resolution 0 is clearly more faceted than at 150 ($coarse against $fine)" \
     awk -v c="$coarse" -v f="$fine" 'BEGIN { exit !(c > f + 1.5) }'
-e2e_finish
+finish

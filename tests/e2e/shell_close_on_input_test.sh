@@ -36,4 +36,4 @@ mouse_click 3
 wine_wait "$saver" 10 && rc=0 || rc=$?
 expect_eq "a right click closes the saver with exit code" 0 "$rc"
 expect_false "no saver window is left" saver_window_exists
-e2e_finish
+finish

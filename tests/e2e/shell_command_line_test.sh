@@ -34,4 +34,4 @@ expect_refused "/x after a quoted name holding a blank" "$spaced/faldune.scr" /x
 wine_start "$FALDUNE_E2E_BIN/preview_host.exe" "$(winepath -w "$spaced/faldune.scr")" 2
 wine_wait "$WINE_PID" 30 && rc=0 || rc=$?
 expect_eq "a preview from a quoted name holding a blank ends with its host, exit code" 0 "$rc"
-e2e_finish
+finish

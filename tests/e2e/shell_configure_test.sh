@@ -33,4 +33,4 @@ expect_true "the dialog is owned by the foreground window" grep -q " parent=$hos
 send_key Escape
 wine_wait "$host" 30
 expect_eq "Escape ends the /c dialog; exit code" "saver ended early exit=1" "$(wine_log "$host" | tr -d '\r' | tail -n 1)"
-e2e_finish
+finish

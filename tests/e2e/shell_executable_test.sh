@@ -20,4 +20,4 @@ for dll in $imports; do
 done
 expect_eq "DLLs imported from outside Windows" "" "$foreign"
 expect_true "OpenGL and GLU come from the system" grep -qx 'opengl32.dll' <<<"$imports"
-e2e_finish
+finish

@@ -41,4 +41,4 @@ expect_eq "still one saver window" 1 "$(saver_windows | grep -c 'title="Screen S
 send_key Escape
 wine_wait "$saver" 10 && rc=0 || rc=$?
 expect_eq "a key press closes the saver with exit code" 0 "$rc"
-e2e_finish
+finish

@@ -9,4 +9,4 @@ for arguments in "/p 12345" "/l 12345" "/p" "/p abc" "/p 99999999999" "/p -5" "/
     wine_run 20 "$FALDUNE_SCR" $arguments && rc=0 || rc=$?
     expect_eq "faldune.scr $arguments exits -1" 255 "$rc"
 done
-e2e_finish
+finish

@@ -26,4 +26,4 @@ else
 fi
 wine_wait "$saver" 20 && rc=0 || rc=$?
 expect_eq "the saver then ends with exit code" 1 "$rc"
-e2e_finish
+finish

@@ -41,4 +41,4 @@ expect_true "the preview still runs after input" \
 wine_wait "$host" 30 && rc=0 || rc=$?
 wine_log "$host"
 expect_eq "destroying the host ends the saver with exit code" 0 "$rc"
-e2e_finish
+finish

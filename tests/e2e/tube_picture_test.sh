@@ -94,4 +94,4 @@ host=$WINE_PID
 expect_tube_picture "the preview" 15 152x82 152 82 0 40 20 500 "$shots/preview.png"
 wine_wait "$host" 40 && rc=0 || rc=$?
 expect_eq "the preview ends with its host, exit code" 0 "$rc"
-e2e_finish
+finish

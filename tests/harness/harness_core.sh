@@ -17,16 +17,20 @@
 #                                     (1) once SECONDS have passed (decimals allowed: 0.25)
 #   harness_start_xvfb SCREEN LOG [XVFB ARGS...]
 #                                     starts Xvfb (SCREEN as WxHxD) on a free display of
-#                                     FALDUNE_DISPLAYS and waits until it answers; exports
-#                                     DISPLAY, sets HARNESS_XVFB_PID. harness_stop_xvfb ends it.
+#                                     FALDUNE_DISPLAYS, from the one allocator (xdisplays.py, which
+#                                     Python tests call too), and waits until it answers; exports
+#                                     DISPLAY, sets HARNESS_XVFB_PID
+#   harness_stop_xvfb [PID NUMBER]    ends that server (or PID on :NUMBER) with TERM, KILL after 5 s,
+#                                     and clears the lock and socket a killed server leaves
 #   harness_spawn COMMAND...          starts COMMAND in the background in a process group of
 #                                     its own (redirect the call: harness_spawn prog >log 2>&1);
 #                                     sets HARNESS_PID and remembers it for harness_end_spawned
 #   harness_end_process PID [SIGNAL]  ends PID with all it started: its process group if it
 #                                     leads one, else its process tree; SIGNAL (default KILL)
 #                                     first, KILL for whatever is left after 5 s
+#   harness_adopt PID                 a process the script started itself, for harness_end_spawned
 #   harness_end_spawned [SIGNAL]      harness_end_process for every process harness_spawn
-#                                     started (and every PID a script added to _harness_spawned)
+#                                     started or harness_adopt was given
 #   harness_mark                      prints NAME=VALUE of the mark that scripts/test.sh puts in
 #                                     the environment of everything it starts (nothing outside it):
 #                                     pass it on where a command clears the environment (env -i)
@@ -42,8 +46,9 @@
 #   picture_lit MEAN X Y W H [WINDOW] whether a rectangle of the screen (or of WINDOW) is at
 #                                     least MEAN bright (0..1): the tube starts dark
 #   pass WHAT / fail WHAT / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... /
-#   expect_false WHAT COMMAND...      checks, one line each; checks_ok tells whether none failed
-#                                     so far, checks_finish exits 1 if any did, else 0
+#   expect_false WHAT COMMAND...      checks, one line each
+#   ok                                whether no check has failed so far (in this shell)
+#   finish                            prints the count and exits: 1 if any check failed, else 0
 #   run_rows FUNCTION ROW...          runs FUNCTION ROW for every ROW side by side, each in a
 #                                     subshell with its output in a log; then prints each row's
 #                                     lines after "[NAME] " (NAME: the ROW up to a first "|") and
@@ -51,6 +56,7 @@
 
 _harness_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 _harness_pictures="$_harness_here/pictures.py"
+_harness_displays="$_harness_here/xdisplays.py"
 [ -v _harness_spawned ] || declare -ga _harness_spawned=()
 
 # ---- Time
@@ -153,6 +159,8 @@ harness_end_process() {
     return 0
 }
 
+harness_adopt() { _harness_spawned+=("$1"); }
+
 harness_end_spawned() {
     local pid
     for pid in "${_harness_spawned[@]}"; do harness_end_process "$pid" "${1:-KILL}"; done
@@ -180,50 +188,41 @@ harness_survivors() {
     done
 }
 
-# ---- The display
-
-# FALDUNE_DISPLAYS into _harness_low and _harness_high.
-_harness_display_range() {
-    local range=${FALDUNE_DISPLAYS:-100-899}
-    if [[ $range =~ ^([0-9]{1,5})(-([0-9]{1,5}))?$ ]]; then
-        _harness_low=$((10#${BASH_REMATCH[1]}))
-        _harness_high=$((10#${BASH_REMATCH[3]:-${BASH_REMATCH[1]}}))
-        [ "$_harness_low" -le "$_harness_high" ] && return 0
-    fi
-    echo "harness: FALDUNE_DISPLAYS must be LOW-HIGH with LOW <= HIGH, e.g. 100-899 (it is '$range')" >&2
-    return 2
-}
+# ---- The display (tests/harness/xdisplays.py: the one allocator, also for Python tests)
 
 # Whether the Xvfb of PID answers on DISPLAY, or has already exited.
 _harness_xvfb_settled() { _harness_ended "$1" || xdpyinfo -display "$2" >/dev/null 2>&1; }
 
-# Tries the display numbers of the range from a random one on, skipping those
-# in use. Another server taking the same number at the same moment makes ours
-# exit: the answer counts only while our own process is alive.
+# Another server taking the same number at the same moment makes ours exit:
+# the answer counts only while our own process is alive; then another number.
 harness_start_xvfb() {
-    local screen=$1 log=$2 count first attempt display
+    local screen=$1 log=$2 attempt number
     shift 2
-    _harness_display_range || return 2
-    count=$((_harness_high - _harness_low + 1))
-    first=$(((RANDOM * 32768 + RANDOM) % count))
-    for ((attempt = 0; attempt < count; attempt++)); do
-        display=$((_harness_low + (first + attempt) % count))
-        [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] && continue
-        _harness_background Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset "$@" >"$log" 2>&1
-        if wait_until 10 _harness_xvfb_settled "$HARNESS_PID" ":$display" && ! _harness_ended "$HARNESS_PID"; then
+    for attempt in 1 2 3 4 5 6 7 8; do
+        number=$(/usr/bin/python3 "$_harness_displays" free) || return
+        _harness_background Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -noreset "$@" >"$log" 2>&1
+        if wait_until 10 _harness_xvfb_settled "$HARNESS_PID" ":$number" && ! _harness_ended "$HARNESS_PID"; then
             HARNESS_XVFB_PID=$HARNESS_PID
-            export DISPLAY=":$display"
+            _harness_display=$number
+            [ -z "${FALDUNE_TEST_RUN:-}" ] || /usr/bin/python3 "$_harness_displays" started "$number" "$HARNESS_PID"
+            export DISPLAY=":$number"
             return 0
         fi
-        harness_end_process "$HARNESS_PID"
+        /usr/bin/python3 "$_harness_displays" stop "$HARNESS_PID" "$number"
+        wait "$HARNESS_PID" 2>/dev/null
     done
-    echo "harness: could not start Xvfb on any free display of ${FALDUNE_DISPLAYS:-100-899}" >&2
+    echo "harness: Xvfb did not start in 8 tries, the last on :$number (its log: $log)" >&2
     return 1
 }
 
 harness_stop_xvfb() {
+    if [ $# = 2 ]; then
+        /usr/bin/python3 "$_harness_displays" stop "$1" "$2"
+        [ "$1" != "${HARNESS_XVFB_PID:-}" ] || HARNESS_XVFB_PID=""
+        return 0
+    fi
     [ -n "${HARNESS_XVFB_PID:-}" ] || return 0
-    harness_end_process "$HARNESS_XVFB_PID" TERM
+    /usr/bin/python3 "$_harness_displays" stop "$HARNESS_XVFB_PID" "$_harness_display"
     HARNESS_XVFB_PID=""
 }
 
@@ -247,14 +246,16 @@ picture_lit() {
 # ---- Checks
 
 _harness_failures=0
-pass() { echo "PASS: $*"; }
+_harness_passes=0
+pass() { echo "PASS: $*"; _harness_passes=$((_harness_passes + 1)); }
 fail() { echo "FAIL: $*"; _harness_failures=$((_harness_failures + 1)); }
 expect_eq() { if [ "$2" = "$3" ]; then pass "$1 ($3)"; else fail "$1: expected '$2', got '$3'"; fi; }
 expect_true() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 expect_false() { local what=$1; shift; if "$@"; then fail "$what"; else pass "$what"; fi; }
-checks_ok() { [ "$_harness_failures" -eq 0 ]; }
-checks_finish() {
-    if ! checks_ok; then echo "$_harness_failures check(s) failed"; exit 1; fi
+ok() { [ "$_harness_failures" -eq 0 ]; }
+finish() {
+    if ! ok; then echo "== $_harness_failures check(s) failed"; exit 1; fi
+    echo "== all $_harness_passes checks passed"
     exit 0
 }
 
@@ -271,6 +272,7 @@ run_rows() {
         row=${row%%|*}
         wait "${pids[$row]}" && ok=1 || ok=0
         sed "s/^/[$row] /" "$logs/$row.log"
+        _harness_passes=$((_harness_passes + $(grep -c '^PASS: ' "$logs/$row.log")))  # a row's checks count too
         [ "$ok" = 1 ] || fail "row $row"
     done
     rm -rf "$logs"

@@ -59,10 +59,8 @@
 #                                 124 after killing its process group when it outlives SECONDS
 #   wine_alive PID                whether a started program still runs
 #   wine_log PID                  prints a started program's output
-#   wait_until SECONDS COMMAND... polls COMMAND every 50 ms; fails after SECONDS (decimals allowed)
 #   wait_for_gl_surface SECONDS SIZE   polls until an off-screen OpenGL surface of SIZE (WxH) exists
 #   wait_for_painting SECONDS SIZE     polls until that surface's picture changes: the program draws frames
-#   screenshot_root FILE          saves the whole X screen as PNG (screenshot FILE [WINDOW] a window)
 #   gl_surfaces                   prints "XID WIDTHxHEIGHT" of every off-screen OpenGL surface
 #   capture_gl FILE [WxH]         saves the whole picture of an off-screen OpenGL surface (the
 #                                 one of that size, else the largest), WxH pixels: Wine keeps
@@ -70,8 +68,6 @@
 #   capture_gl_changed REFERENCE FILE WxH   capture_gl into FILE; succeeds if it differs from REFERENCE
 #                                 (poll it with wait_until to see that frames keep coming)
 #   screenshot_with_gl FILE X Y [WxH]  root screenshot with the GL surface pasted at screen (X,Y)
-#   image_stats FILE              prints "WIDTH HEIGHT MEAN MAX DISTINCT" of an image
-#                                 (these and region_mean, region_max, lit_columns: harness_core.sh)
 #   send_key KEY / mouse_move X Y / mouse_click BUTTON   xdotool input on the display
 #   reg_query KEY VALUE           prints the value's data as `wine reg query` shows it; fails
 #                                 when absent. reg_add KEY VALUE TYPE DATA; reg_delete_key KEY
@@ -80,9 +76,8 @@
 #   screen_settle [SECONDS]       sleeps the ~4 s after a start during which Wine delays input;
 #                                 only for checks that input changes nothing (otherwise send the
 #                                 input at once and poll for its effect: late input still arrives)
-#   pass / fail / expect_eq WHAT EXPECTED ACTUAL / expect_true WHAT COMMAND... / expect_false WHAT COMMAND... / e2e_finish
-#                                 checks for the end-to-end scripts (e2e_finish exits 1 on any failure;
-#                                 e2e_ok tells whether none failed so far, e.g. in a subshell running one row)
+# and everything of harness_core.sh (waits, processes, the display, pictures, the checks
+# and ok / finish), which documents it.
 
 _wine_env_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$_wine_env_here/harness_core.sh"
@@ -97,10 +92,9 @@ _wine_env_product_names() {
 _wine_env_product_names
 _wine_env_template_version=1   # bump when the template's contents change
 _wine_env_owner=0              # 1 when this shell started the display and prefix
-_wine_env_xvfb_pid=""
-_wine_env_own_display_pid=""  # wine_env_own_display's
+_wine_env_xvfb=""              # "PID NUMBER" of the environment's Xvfb
+_wine_env_own_display=""       # wine_env_own_display's
 _wine_env_guard_pid=""
-declare -gn _wine_env_started_pids=_harness_spawned  # what wine_start started
 declare -gA _wine_env_logs=()
 
 _wine_env_log() { echo "wine-env: $*" >&2; }
@@ -120,7 +114,7 @@ wine_env_paths() {
 _wine_env_start_xvfb() {
     # shellcheck disable=SC2086  # the extra arguments are split on purpose
     harness_start_xvfb "${FALDUNE_SCREEN:-1024x768x24}" "$FALDUNE_RUN_DIR/xvfb.log" ${FALDUNE_XVFB_ARGS:-} || return 1
-    _wine_env_xvfb_pid=$HARNESS_XVFB_PID
+    _wine_env_xvfb="$HARNESS_XVFB_PID ${DISPLAY#:}"
 }
 
 # A booted prefix with Wine's fonts and the settings for unattended runs,
@@ -217,7 +211,7 @@ wine_env_start() {
 _wine_env_start_guard() {
     local shell=$BASHPID  # read here: inside the background command below it would be the guard's own
     _wine_env_guard_pid=$(
-        setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4
+        setsid bash -c 'shell=$1 prefix=$2 xvfb=$3 run_dir=$4 displays=$5
             while kill -0 "$shell" 2>/dev/null && [ -d "$run_dir" ]; do sleep 1; done
             [ -d "$run_dir" ] || exit 0
             for other in "$run_dir"/*/; do  # prefixes a script made beside its own
@@ -225,8 +219,13 @@ _wine_env_start_guard() {
             done
             WINEPREFIX="$prefix" wineserver -k
             timeout 10 env WINEPREFIX="$prefix" wineserver -w
-            [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] && kill -- "-$xvfb"
-            rm -rf "$run_dir"' faldune-wine-guard "$shell" "$WINEPREFIX" "$_wine_env_xvfb_pid" "$FALDUNE_RUN_DIR" \
+            # Ends it, or, killed with the script, clears the lock and socket it left.
+            pid=${xvfb% *}
+            if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] || [ ! -e "/proc/$pid" ]; then
+                /usr/bin/python3 "$displays" stop $xvfb
+            fi
+            rm -rf "$run_dir"' faldune-wine-guard "$shell" "$WINEPREFIX" "$_wine_env_xvfb" "$FALDUNE_RUN_DIR" \
+            "$_wine_env_here/xdisplays.py" \
             </dev/null >/dev/null 2>&1 &
         echo $!)
 }
@@ -236,10 +235,10 @@ _wine_env_start_guard() {
 # windows only. Call it before the shell's prefix starts its first program;
 # wine_env_stop ends it.
 wine_env_own_display() {
-    local parents=$_wine_env_xvfb_pid
+    local parents=$_wine_env_xvfb
     _wine_env_start_xvfb || return 1
-    _wine_env_own_display_pid=$_wine_env_xvfb_pid
-    _wine_env_xvfb_pid=$parents
+    _wine_env_own_display=$_wine_env_xvfb
+    _wine_env_xvfb=$parents
 }
 
 # Ends the programs this shell started and its own display, then, if it made
@@ -247,9 +246,9 @@ wine_env_own_display() {
 # that prefix) and Xvfb.
 wine_env_stop() {
     harness_end_spawned KILL
-    if [ -n "$_wine_env_own_display_pid" ]; then
-        harness_end_process "$_wine_env_own_display_pid" TERM
-        _wine_env_own_display_pid=""
+    if [ -n "$_wine_env_own_display" ]; then
+        harness_stop_xvfb $_wine_env_own_display
+        _wine_env_own_display=""
     fi
     [ "$_wine_env_owner" = 1 ] || return 0
     _wine_env_owner=0
@@ -257,8 +256,8 @@ wine_env_stop() {
         wineserver -k >/dev/null 2>&1 || true
         timeout 10 wineserver -w >/dev/null 2>&1 || true
     fi
-    harness_end_process "$_wine_env_xvfb_pid" TERM
-    _wine_env_xvfb_pid=""
+    [ -z "$_wine_env_xvfb" ] || harness_stop_xvfb $_wine_env_xvfb
+    _wine_env_xvfb=""
     [ -n "${FALDUNE_RUN_DIR:-}" ] && [ -d "$FALDUNE_RUN_DIR" ] && rm -rf "$FALDUNE_RUN_DIR"
     if [ -n "$_wine_env_guard_pid" ]; then
         kill -- "-$_wine_env_guard_pid" 2>/dev/null || true
@@ -358,8 +357,3 @@ reg_add() { wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1; }
 reg_delete_key() { wine reg delete "$1" /f >/dev/null 2>&1 || true; }
 
 windows_list() { wine "$FALDUNE_E2E_BIN/list_windows.exe" 2>/dev/null | tr -d '\r'; }
-
-# ---- Checks for the end-to-end scripts (harness_core.sh): e2e_ok and
-# e2e_finish are checks_ok and checks_finish.
-e2e_ok() { checks_ok; }
-e2e_finish() { checks_finish; }

@@ -12,38 +12,35 @@
 #   faldune_start ARGS...             starts faldune; sets FALDUNE_PID, output in $X11_RUN_DIR/faldune.out/.err
 #   faldune_start_on CPUS ARGS...     the same, on those processors only (taskset -c CPUS)
 #   faldune_wait SECONDS              waits for it to end; sets FALDUNE_RC (124 if it outlived SECONDS)
-#   wait_until SECONDS COMMAND...     polls COMMAND every 50 ms; fails after SECONDS (decimals allowed)
-#   screenshot FILE [WINDOW]          a window's picture (default: the root) as PNG
 #   selected_events WINDOW            the event masks all clients select on WINDOW
-#   region_mean FILE X Y W H          mean brightness 0..1 of a rectangle
-#   region_max FILE X Y W H           brightest channel value 0..255 in a rectangle
-#   lit_columns FILE Y H              "FIRST LAST" of the columns with a non-black pixel in rows Y..Y+H-1
-#   picture_lit MEAN X Y W H [WINDOW] whether a rectangle is at least MEAN bright (0..1)
-#   pass / fail / expect_eq / expect_true / finish
-# Every program started here leads a process group of its own, ended as a
-# group; a script that starts one itself adds its pid to _x11_pids.
-# (Xvfb, waits, processes, pictures and checks: harness_core.sh.)
+# and everything of harness_core.sh (waits, processes, the display, pictures, the checks
+# and ok / finish), which documents it. Every program started here leads a process
+# group of its own, ended as a group when the script exits; a script that starts
+# one itself hands it over with harness_adopt PID. When a check failed, the exit
+# shows faldune's stderr.
 set -uo pipefail
 
 FALDUNE_X11_BIN="${FALDUNE_X11_BIN:?path of the faldune program}"
 source "$(dirname "${BASH_SOURCE[0]}")/harness_core.sh"
 PY=/usr/bin/python3
 X11_RUN_DIR="$(mktemp -d /tmp/faldune-x11.XXXXXX)"
-declare -gn _x11_pids=_harness_spawned
 
 _x11_cleanup() {
+    local status=$?
+    if ! ok; then
+        echo "== faldune's stderr:"
+        cat "$X11_RUN_DIR/faldune.err" 2>/dev/null
+    fi
     harness_end_spawned KILL
     harness_stop_xvfb
     rm -rf "$X11_RUN_DIR"
+    exit "$status"
 }
 trap _x11_cleanup EXIT
 trap 'exit 130' INT TERM
 
-_now_ms() { harness_now_ms; }  # the clock in milliseconds, as the scripts have long called it
-
 x11_start() {
     harness_start_xvfb "${1:-1024x768x24}" "$X11_RUN_DIR/xvfb.log" || exit 1
-    _x11_xvfb=$HARNESS_XVFB_PID
 }
 
 host_start() {
@@ -87,12 +84,3 @@ faldune_wait() {
 
 # The event masks that the clients together select on a window, one per line.
 selected_events() { xwininfo -id "$1" -events | sed -n '/Someone wants/,/Do not propagate/p' | sed '1d;$d' | xargs; }
-
-finish() {
-    if ! checks_ok; then
-        echo "== $_harness_failures check(s) failed; faldune's stderr:"
-        cat "$X11_RUN_DIR/faldune.err" 2>/dev/null
-        exit 1
-    fi
-    echo "== all checks passed"
-}

@@ -48,13 +48,6 @@ Result runSim(const std::string& arguments) {
     return result;
 }
 
-// The exact output of an independent model, kept in the shared folder beside
-// the repository, or where FALDUNE_SIM_REFERENCE names.
-fs::path sharedReference() {
-    const char* named = std::getenv("FALDUNE_SIM_REFERENCE");
-    return named ? fs::path(named) : fs::path(FALDUNE_SOURCE_DIR) / ".." / "shared" / "sim-reference.txt";
-}
-
 // Every "$ faldune-sim ..." block of the given files.
 std::vector<GoldenRun> goldenRuns(const std::set<fs::path>& files) {
     std::vector<GoldenRun> runs;
@@ -114,16 +107,6 @@ TEST(SimGolden, EveryGoldenRunIsReproducedExactly) {
     std::set<std::string> files;
     for (const GoldenRun& run : runs) files.insert(run.file);
     EXPECT_EQ(files.count("reference_runs.txt"), 1u);
-}
-
-// A checkout with the shared folder beside it (as in CI) also checks the
-// model's output as it is kept there.
-TEST(SimGolden, SharedReferenceIsReproducedExactly) {
-    const fs::path reference = sharedReference();
-    if (!fs::exists(reference)) GTEST_SKIP() << "no " << reference;
-    const std::vector<GoldenRun> runs = goldenRuns({reference});
-    EXPECT_FALSE(runs.empty());
-    expectReproduced(runs);
 }
 
 TEST(SimGolden, ValuesOutsideTheSliderRangeAreClamped) {

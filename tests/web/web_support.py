@@ -14,6 +14,7 @@ import shlex
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
@@ -22,10 +23,11 @@ from PIL import Image, ImageChops, ImageStat
 SOURCE = pathlib.Path(os.environ.get("FALDUNE_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
 PAGE_DIR = pathlib.Path(os.environ.get("FALDUNE_WEB_PAGE_DIR", SOURCE / "build" / "web"))
 X11_BIN = pathlib.Path(os.environ.get("FALDUNE_X11_BIN", SOURCE / "build" / "native" / "x11" / "faldune"))
-sys.path[:0] = [str(SOURCE / "tools"), str(SOURCE / "tests" / "structure")]
+sys.path[:0] = [str(SOURCE / "tools"), str(SOURCE / "tests" / "structure"), str(SOURCE / "tests" / "harness")]
 
 from headless_chromium import Chromium, StaticServer  # noqa: E402
 import golden_runs  # noqa: E402
+import xdisplays  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 BAND = 30  # CSS pixels of black band below the tube
@@ -76,11 +78,8 @@ def psnr(first, second, box):
 
 
 def golden(predicate=lambda file_name, arguments: True):
-    """(file, faldune-sim arguments, expected lines) of the recorded runs and the shared reference runs."""
+    """(file, faldune-sim arguments, expected lines) of the recorded runs, the independent model's among them."""
     runs = list(golden_runs.golden_runs(SOURCE / "tests" / "golden"))
-    reference = pathlib.Path(os.environ.get("FALDUNE_SIM_REFERENCE", SOURCE.parent / "shared" / "sim-reference.txt"))
-    if reference.exists():
-        runs += list(golden_runs.golden_runs(reference))
     return [run for run in runs if predicate(run[0], run[1])]
 
 
@@ -94,22 +93,6 @@ def replay_query(start, values=None, frames=None):
     """The page's ?replay= query for faldune-sim's --start, --values and --frame-ms; None leaves one out."""
     given = {"replay": start, "values": values, "frame-ms": frames}
     return "?" + urllib.parse.urlencode({k: v for k, v in given.items() if v is not None}, safe=",-")
-
-
-def _end_pid_group(pid):
-    """Ends the process group that `pid` leads (not a child of this process)."""
-    for signal_number in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.killpg(pid, signal_number)
-        except ProcessLookupError:
-            return
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            try:
-                os.killpg(pid, 0)
-            except ProcessLookupError:
-                return
-            time.sleep(0.05)
 
 
 def _end_group(process):
@@ -145,21 +128,9 @@ class _Lines:
         return line.decode()
 
 
-@contextlib.contextmanager
 def xvfb(width=WIDTH, height=HEIGHT):
-    """A private X display of the harness (a free number of FALDUNE_DISPLAYS); yields its name."""
-    started = subprocess.run(
-        ["/bin/bash", "-c", 'source "$1"; harness_start_xvfb "$2" /dev/null && echo "$DISPLAY $HARNESS_XVFB_PID"',
-         "xvfb", str(SOURCE / "tests" / "harness" / "harness_core.sh"), f"{width}x{height}x24"],
-        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
-    if started.returncode != 0:
-        raise RuntimeError(f"Xvfb did not start: {started.stderr.strip()}")
-    display, pid = started.stdout.split()
-    # The server leads a process group of its own (the harness starts it with setsid).
-    try:
-        yield display
-    finally:
-        _end_pid_group(int(pid))
+    """A private X display for a `with` block (yields ":N"), from the harness's range FALDUNE_DISPLAYS."""
+    return xdisplays.xvfb(f"{width}x{height}x24")
 
 
 def root_screenshot(display):
@@ -173,10 +144,10 @@ def x11_replay(start, values, frames, timeout=120):
     if not os.access(X11_BIN, os.X_OK):
         raise RuntimeError(f"no X11 front end at {X11_BIN}: build the native preset first")
     frame_count = len(frames.split(","))
-    with xvfb() as display:
+    with xvfb() as display, tempfile.TemporaryFile() as errors:
         program = subprocess.Popen([str(X11_BIN), "--root", "--replay", start, "--values", values, "--frame-ms", frames],
                                    env={**os.environ, "DISPLAY": display}, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+                                   stdout=subprocess.PIPE, stderr=errors, start_new_session=True)
         try:
             deadline = time.monotonic() + timeout
             printed = _Lines(program.stdout.fileno())
@@ -184,7 +155,9 @@ def x11_replay(start, values, frames, timeout=120):
             while sum(line.startswith("frame ") for line in lines) < frame_count:
                 line = printed.next(deadline)
                 if line is None:
-                    raise AssertionError(f"the X11 replay printed {len(lines)} lines, then nothing more")
+                    errors.seek(0)
+                    raise AssertionError(f"the X11 replay on {display} printed {len(lines)} lines, then nothing more "
+                                         f"(exit code {program.poll()}; its stderr: {errors.read().decode()!r})")
                 lines.append(line)
             # Held: the last frame is drawn again and again, so two pictures in a row agree.
             shot = root_screenshot(display)

@@ -46,7 +46,7 @@ for start in crlf system lf; do
 
     as_nobody xscreensaver -no-splash >"$X11_RUN_DIR/daemon.log" 2>&1 &
     daemon=$!
-    _x11_pids+=("$daemon")
+    harness_adopt "$daemon"
     expect_true "$start: the daemon answers" wait_until 20 eval 'as_nobody xscreensaver-command -time >/dev/null 2>&1'
     as_nobody xscreensaver-command -select "$index" >/dev/null
     expect_true "$start: selecting entry $index starts faldune" wait_until 10 eval '[ -n "$(hack_pid)" ]'

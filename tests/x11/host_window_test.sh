@@ -31,9 +31,9 @@ read -r first last <<<"$(lit_columns "$shot" 680 10)"
 expect_true "the banner follows to the new band ($first..$last)" test "$first" != none -a "$last" -le $((900 - 22))
 
 kill "$HOST_PID"
-started=$(_now_ms)
+started=$(harness_now_ms)
 faldune_wait 5
-elapsed=$(($(_now_ms) - started))
+elapsed=$(($(harness_now_ms) - started))
 expect_eq "destroying the host ends faldune with exit 0" 0 "$FALDUNE_RC"
 expect_true "within 1 s (took $elapsed ms)" test "$elapsed" -lt 1000
 expect_true "without an X error message" eval "! grep -qi 'error' '$X11_RUN_DIR/faldune.err'"
@@ -44,9 +44,9 @@ expect_true "without an X error message" eval "! grep -qi 'error' '$X11_RUN_DIR/
 # clean-up) waits for as long as the grab lasts (5 s).
 ends_within_a_second() {  # WHAT: the host's end was just set off
     local started elapsed
-    started=$(_now_ms)
+    started=$(harness_now_ms)
     faldune_wait 10
-    elapsed=$(($(_now_ms) - started))
+    elapsed=$(($(harness_now_ms) - started))
     expect_eq "$1: exit 0" 0 "$FALDUNE_RC"
     expect_true "$1: within 1 s (took $elapsed ms)" test "$elapsed" -lt 1000
 }

@@ -30,7 +30,7 @@ faldune_wait 5
 kill "$HOST_PID"
 env -u XSCREENSAVER_WINDOW "$FALDUNE_X11_BIN" --root >"$X11_RUN_DIR/faldune.out" 2>"$X11_RUN_DIR/faldune.err" &
 FALDUNE_PID=$!
-_x11_pids+=("$FALDUNE_PID")
+harness_adopt "$FALDUNE_PID"
 expect_true "without XSCREENSAVER_WINDOW, the root window shows the tube" wait_until 30 picture_lit 0.03 0 0 1024 738
 screenshot "$shot"
 expect_eq "with the band at the screen's bottom" 0 "$(region_max "$shot" 0 738 1024 10)"

@@ -252,7 +252,7 @@ for ending in stopped released; do
     before=$(snapshot)
     (exec 9<"$config" && flock 9 && exec sleep 60) >/dev/null 2>&1 &
     holder=$!  # the sleep itself, holding the lock
-    _x11_pids+=("$holder")
+    harness_adopt "$holder"
     inode=$(stat -c %i "$config")
     expect_true "$ending: another holds the lock" wait_until 10 holds_lock "$inode"
     HOME="$home" "$helper" >/dev/null 2>&1 &
@@ -288,7 +288,7 @@ for owner in other own; do
         setpriv --reuid=65534 --regid=65534 --clear-groups "$X11_RUN_DIR/bin/xscreensaver-settings" 60 &
     fi
     settings=$!
-    _x11_pids+=("$settings")
+    harness_adopt "$settings"
     wait_until 10 grep -q xscreensaver-settings "/proc/$settings/cmdline"
     HOME="$home" "$helper" >"$X11_RUN_DIR/out" 2>&1
     if [ "$owner" = own ]; then

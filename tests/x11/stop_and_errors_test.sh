@@ -13,9 +13,9 @@ for signal in TERM INT; do
     faldune_start --window-id "$HOST"
     expect_true "SIG$signal: the surface is up" wait_until 10 picture_lit 0.001 0 0 320 210 "$HOST"
     kill -"$signal" "$FALDUNE_PID"
-    started=$(_now_ms)
+    started=$(harness_now_ms)
     faldune_wait 5
-    elapsed=$(($(_now_ms) - started))
+    elapsed=$(($(harness_now_ms) - started))
     expect_eq "SIG$signal ends faldune with exit 0" 0 "$FALDUNE_RC"
     expect_true "SIG$signal: it took $elapsed ms" test "$elapsed" -lt 1000
     expect_eq "SIG$signal: our windows are gone from the host" "$host_children" "$(children)"
@@ -68,9 +68,9 @@ expect_true "under a grab: the surface is up" wait_until 10 picture_lit 0.001 0 
 kill -USR1 "$HOST_PID"
 expect_true "the server is grabbed" wait_until 10 grep -q '^grabbed' "$TEST_HOST_LOG"
 kill -TERM "$FALDUNE_PID"
-started=$(_now_ms)
+started=$(harness_now_ms)
 faldune_wait 10
-elapsed=$(($(_now_ms) - started))
+elapsed=$(($(harness_now_ms) - started))
 expect_eq "SIGTERM under a 5 s server grab: exit 0" 0 "$FALDUNE_RC"
 expect_true "SIGTERM under a 5 s server grab: it took $elapsed ms" test "$elapsed" -lt 1000
 finish

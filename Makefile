@@ -39,7 +39,7 @@ sim:
 	scripts/build.sh native faldune-sim >&2
 	build/native/sim/faldune-sim $(ARGS)
 
-# Builds the web page into build/web: index.html, faldune.js, faldune.wasm.
+# Builds the web page into build/web: index.html, faldune.js (with the WebAssembly), icons, manifest, service worker.
 web:
 	scripts/install-deps.sh
 	scripts/build.sh web

@@ -59,7 +59,7 @@ def main():
     parser.add_argument("--size", default="1024x768")
     parser.add_argument("--settings", action="store_true")
     arguments = parser.parse_args()
-    if not (pathlib.Path(arguments.page_dir) / "faldune.wasm").exists():
+    if not (pathlib.Path(arguments.page_dir) / "faldune.js").exists():
         sys.exit(f"no page in {arguments.page_dir}: run make web first")
     if arguments.screenshot:
         width, height = map(int, arguments.size.split("x"))

@@ -7,8 +7,12 @@
 #include "settings/settings.h"
 
 // What the page is doing, for its lines and for window.faldune.state:
-// "preview", "saver", "stopped", "replaying", "held".
-void viewReport(const char* state);
+// "preview", "saver", "stopped", "replaying", "held"; `inWindow`: the saver runs
+// in the window, since the page can have no full screen here.
+void viewReport(const char* state, bool inWindow);
+
+// The WebGL context is lost (nothing draws), or back.
+void viewReportGraphicsLost(bool lost);
 
 // The page cannot run: `what` is "webgl" (no WebGL context) or "replay" (a bad
 // replay argument, told in `detail`).
@@ -39,10 +43,14 @@ std::string viewStoredText(const char* name, bool* found);
 // Full screen for the whole page: asked for inside an input handler, as the
 // browser requires; the answer comes as a fullscreenchange event.
 void viewRequestFullscreen();
+// Whether the browser offers full screen to this page at all (not an iPhone's
+// browser, nor an embedding that does not allow it).
+bool viewFullscreenAvailable();
 void viewExitFullscreen();
 
 // Milliseconds since 1970 at the page's time origin (performance.timeOrigin).
 double viewClockOrigin();
 
-// One frame drawn at `elapsedSeconds`, with this many vertices in its draw call.
-void viewCountFrame(float elapsedSeconds, int vertices);
+// One frame drawn at `elapsedSeconds`, with this many vertices in its draw call,
+// and the tube's steps so far (a frame may show more than one).
+void viewCountFrame(float elapsedSeconds, int vertices, int steps);

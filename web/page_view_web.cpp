@@ -9,7 +9,8 @@
 
 namespace {
 
-EM_JS(void, jsReport, (const char* state), { Module.page.report(UTF8ToString(state)); });
+EM_JS(void, jsReport, (const char* state, int inWindow), { Module.page.report(UTF8ToString(state), !!inWindow); });
+EM_JS(void, jsGraphicsLost, (int lost), { Module.page.graphicsLost(!!lost); });
 EM_JS(void, jsFail, (const char* what, const char* detail),
       { Module.page.fail(UTF8ToString(what), UTF8ToString(detail)); });
 EM_JS(int, jsWidth, (), { return window.innerWidth; });
@@ -34,8 +35,9 @@ EM_JS(char*, jsText, (int stored, const char* name), {
     return copy;
 });
 EM_JS(void, jsFullscreen, (int on), { Module.page.fullscreen(!!on); });
+EM_JS(int, jsFullscreenAvailable, (), { return Module.page.fullscreenAvailable(); });
 EM_JS(double, jsClockOrigin, (), { return performance.timeOrigin; });
-EM_JS(void, jsCountFrame, (float elapsed, int vertices), { Module.page.countFrame(elapsed, vertices); });
+EM_JS(void, jsCountFrame, (float elapsed, int vertices, int steps), { Module.page.countFrame(elapsed, vertices, steps); });
 
 std::string text(bool stored, const char* name, bool* found) {
     char* copy = jsText(stored, name);
@@ -48,7 +50,8 @@ std::string text(bool stored, const char* name, bool* found) {
 
 }  // namespace
 
-void viewReport(const char* state) { jsReport(state); }
+void viewReport(const char* state, bool inWindow) { jsReport(state, inWindow); }
+void viewReportGraphicsLost(bool lost) { jsGraphicsLost(lost); }
 void viewFail(const char* what, const std::string& detail) { jsFail(what, detail.c_str()); }
 int viewWidth() { return jsWidth(); }
 int viewHeight() { return jsHeight(); }
@@ -67,5 +70,6 @@ std::string viewQueryText(const char* name, bool* found) { return text(false, na
 std::string viewStoredText(const char* name, bool* found) { return text(true, name, found); }
 void viewRequestFullscreen() { jsFullscreen(1); }
 void viewExitFullscreen() { jsFullscreen(0); }
+bool viewFullscreenAvailable() { return jsFullscreenAvailable() != 0; }
 double viewClockOrigin() { return jsClockOrigin(); }
-void viewCountFrame(float elapsedSeconds, int vertices) { jsCountFrame(elapsedSeconds, vertices); }
+void viewCountFrame(float elapsedSeconds, int vertices, int steps) { jsCountFrame(elapsedSeconds, vertices, steps); }

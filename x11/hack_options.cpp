@@ -17,7 +17,7 @@ constexpr NumberOption settingOption(SettingId id) {
 const NumberOption numberOptions[kNumberOptionCount] = {
     settingOption(Red),  settingOption(Green), settingOption(Blue),
     settingOption(XRes), settingOption(YRes),  settingOption(Colour),
-    {"delay", 0, 100000, kDefaultDelayMicroseconds},
+    {"delay", 0, kLongestFramePeriodMicroseconds, kDefaultDelayMicroseconds},
 };
 
 namespace {

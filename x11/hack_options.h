@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/frame_steps.h"
 #include "replay/replay_clock.h"
 #include "settings/settings.h"
 
@@ -13,8 +14,9 @@ enum class DrawTarget {
     WindowId,   // --window-id ID: a window someone else made
 };
 
-// 16667 us between frame starts: 60 frames a second, the rate a typical display's buffer swap gives.
-constexpr std::int64_t kDefaultDelayMicroseconds = 16667;
+// The animation's default pace between frame starts, as the web page keeps it:
+// 60 frames a second, the rate a typical display's buffer swap gives.
+constexpr std::int64_t kDefaultDelayMicroseconds = kDefaultFramePeriodMicroseconds;
 
 // The most frames --record keeps.
 constexpr std::int64_t kMaxRecordFrames = 10000;

@@ -27,7 +27,8 @@ from headless_chromium import Chromium, StaticServer  # noqa: E402
 UNCAPPED = ["--disable-gpu-vsync", "--disable-frame-rate-limit"]
 GOAL = 0.9
 SCALES = [1, 2]  # device pixels per CSS pixel
-TUBES = [("default", "", 90, 90), ("largest", "?x-res=150&y-res=150", 150, 150)]
+# The page steps at the saver's pace (60 a second) unless ?delay=0 lets it draw every frame it can.
+TUBES = [("default", "?delay=0", 90, 90), ("largest", "?x-res=150&y-res=150&delay=0", 150, 150)]
 
 
 def vertices(points, rings):

@@ -285,7 +285,7 @@ web_lane() {
         touch "$stamp"
         run_command "make web ($round)" 300 make web
         expect_true "make web ($round) leaves the page in build/web" \
-            test -s "$repo/build/web/index.html" -a -s "$repo/build/web/faldune.js" -a -s "$repo/build/web/faldune.wasm"
+            test -s "$repo/build/web/index.html" -a -s "$repo/build/web/faldune.js" -a -s "$repo/build/web/service-worker.js"
         run_command "make run-web ($round, no display)" 120 make run-web
         fresh_picture "$pictures/faldune-web.png" "$stamp" 1024 768 200
     done

@@ -5,8 +5,9 @@ and the version as the build has them (cmake/product.cmake, project()).
     readme_facts.py README SETTINGS_KEY VERSION
 
 Every registry path under HKEY_CURRENT_USER\\Software in it must be the settings
-key, and every file name with a version (faldune-1.2.3.zip, faldune_1.2.3_...)
-must carry the version.
+key (Software\\Policies, where Windows keeps what administrators set, aside), and
+every file name with a version (faldune-1.2.3.zip, faldune_1.2.3_...) must carry
+the version.
 """
 import re
 import sys
@@ -17,7 +18,7 @@ def main():
     text = open(readme, encoding="utf-8").read()
     faults = []
     for key in re.findall(r"HKEY_CURRENT_USER\\(Software(?:\\[A-Za-z0-9_]+)+)", text):
-        if key != settings_key:
+        if key != settings_key and not key.startswith("Software\\Policies\\"):
             faults.append(f"names the key HKEY_CURRENT_USER\\{key}; "
                           f"the settings key is HKEY_CURRENT_USER\\{settings_key}")
     for named in re.findall(r"faldune[-_](\d+\.\d+\.\d+)", text):

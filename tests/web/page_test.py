@@ -150,6 +150,8 @@ class SettingsPanelTest(unittest.TestCase):
             for name in ("red", "green", "blue"):
                 self.set_slider(page, name, "Home", "Home", 36)
             self.assertEqual(page.evaluate("faldune.state"), "preview", "the panel's input starts no full screen")
+            # The new run starts once the user has let go of the sliders.
+            page.wait_for("faldune.values.red + faldune.values.green + faldune.values.blue === 0", 10)
             self.assertEqual(page.evaluate("faldune.values"), {**DEFAULTS, "red": 0, "green": 0, "blue": 0})
             # No colour is poured in any more: what was in the tube flows out, ring by
             # ring, and it goes wholly black. The colour moves a ring per frame, so the
@@ -180,7 +182,7 @@ class SettingsPanelTest(unittest.TestCase):
     def test_the_panel_links_to_the_licence_that_the_page_serves(self):
         with served_page() as page:
             page.wait_for("faldune.state === 'preview'", 30)
-            link = page.evaluate("(() => { const a = document.querySelector('#settings a[href]'); const r ="
+            link = page.evaluate("(() => { const a = document.getElementById('licence'); const r ="
                                  " a.getBoundingClientRect(); return [a.textContent, a.href, r.width > 0]; })()")
             self.assertEqual(link[0], "Licence")
             self.assertTrue(link[2], "the link shows in the panel")

@@ -1,0 +1,16 @@
+# Writes PAGE_DIR/service-worker.js from TEMPLATE: the cache's name is the
+# version and a digest of the files it keeps (listed in the template).
+file(READ "${TEMPLATE}" worker)
+string(REGEX MATCH "const files = \\[[^]]*\\]" list "${worker}")
+string(REGEX MATCHALL "\"[^\"]+\"" names "${list}")
+set(contents "")
+foreach(quoted IN LISTS names)
+    string(REPLACE "\"" "" name "${quoted}")
+    file(SHA256 "${PAGE_DIR}/${name}" digest)
+    string(APPEND contents "${name} ${digest}\n")
+endforeach()
+string(SHA256 digest "${contents}")
+string(SUBSTRING "${digest}" 0 12 digest)
+set(CACHE_NAME "faldune-${VERSION}-${digest}")
+string(CONFIGURE "${worker}" worker @ONLY)
+file(WRITE "${PAGE_DIR}/service-worker.js" "${worker}")

@@ -52,6 +52,7 @@ run-web: web
 
 # Builds the Debian package of the X11 front end (debian/, dpkg-buildpackage) into
 # build/deb/faldune_VERSION_ARCH.deb, with its -dbgsym package beside it.
+# DEB_HOST_ARCH=arm64 (or another Debian architecture) cross-builds it for that one.
 deb:
 	scripts/deb.sh
 

@@ -56,13 +56,21 @@ void BM_PlaneCopy(benchmark::State& state) {
 }
 
 // The relaxation alone, all points of the three planes, in each variant: the
-// Windows build always runs the SSE2 one.
+// Windows build always runs the SSE2 one, builds for other processors the one-cell one.
 void relaxAllPoints(RelaxRow relax) {
     auto& front = field.frontPlanes;
     for (int p = 0; p < ColourComponentCount; ++p)
         for (int j = 0; j < ringPoints; ++j)
             relax(front[p][j == 0 ? ringPoints - 1 : j - 1], front[p][j], front[p][j == ringPoints - 1 ? 0 : j + 1],
                   field.backPlanes[p][j], ringCount, 8.6);
+}
+
+void BM_RelaxOneCell(benchmark::State& state) {
+    setUpSquareTube(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        relaxAllPoints(relaxRowOneCell);
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_RelaxSse2(benchmark::State& state) {
@@ -114,6 +122,7 @@ void BM_DrawTubeFrame(benchmark::State& state) {
 
 BENCHMARK(BM_StepColourField)->Arg(30)->Arg(90)->Arg(150);
 BENCHMARK(BM_PlaneCopy)->Arg(30)->Arg(90)->Arg(150);
+BENCHMARK(BM_RelaxOneCell)->Arg(150);
 BENCHMARK(BM_RelaxSse2)->Arg(150);
 BENCHMARK(BM_RelaxAvx)->Arg(150);
 BENCHMARK(BM_TwistTube)->Arg(30)->Arg(150);

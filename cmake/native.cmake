@@ -10,6 +10,25 @@ if(FALDUNE_X11_ONLY)
     return()
 endif()
 
+# The build matrix's builds for other processors (cmake/<triplet>.cmake, run
+# under qemu-user): faldune-sim and the core's unit tests, nothing else.
+option(FALDUNE_CORE_ONLY "Build only faldune-sim and the native unit tests" OFF)
+if(FALDUNE_CORE_ONLY)
+    if(CMAKE_CROSSCOMPILING)
+        # Debian's GoogleTest sources (package googletest), built by this build's
+        # compiler, so no package of the other processor is needed. They name
+        # their targets GTest::gtest and GTest::gtest_main, as the package does.
+        set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+        add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+    else()
+        find_package(GTest REQUIRED)
+    endif()
+    add_subdirectory(sim)
+    add_subdirectory(tests/native)
+    return()
+endif()
+
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 

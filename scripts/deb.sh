@@ -6,14 +6,20 @@
 # OUT_DIR gets faldune_VERSION_ARCH.deb, faldune-dbgsym_VERSION_ARCH.deb, the
 # .buildinfo and the .changes. SOURCE_DATE_EPOCH is the commit's time (else
 # the changelog's), so one commit gives one package.
+# DEB_HOST_ARCH=arm64 (make deb DEB_HOST_ARCH=arm64) cross-builds the package
+# for that architecture, its build dependencies installed through multiarch.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 out=$(realpath -m "${1:-build/deb}")
 
-scripts/install-deps.sh
+host_arch=${DEB_HOST_ARCH:-$(dpkg --print-architecture)}
+cross=()
+[ "$host_arch" = "$(dpkg --print-architecture)" ] || cross=(-a "$host_arch")
+FALDUNE_DEB_HOST_ARCH=$host_arch scripts/install-deps.sh
 version=$(dpkg-parsechangelog -S Version)
 source="$out/faldune-$version"  # dpkg-buildpackage writes beside it
-rm -rf "$out"
+# Another architecture's package, built before, stays beside this one.
+rm -rf "$source" "$out"/faldune*_"$host_arch".* "$out/build.log"
 mkdir -p "$source"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     # Tracked and new files as they are now, without what git ignores (build/).
@@ -29,7 +35,7 @@ fi
 # all of them get that time, so a working tree builds what a fresh clone does.
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}"
 find "$source" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-(cd "$source" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$out/build.log" 2>&1 ||
+(cd "$source" && dpkg-buildpackage -us -uc -b "${cross[@]}" -j"$(nproc)") >"$out/build.log" 2>&1 ||
     { tail -40 "$out/build.log"; echo "deb: dpkg-buildpackage failed; the whole log is $out/build.log" >&2; exit 1; }
 rm -rf "$source"
-ls -l "$out"/*.deb
+ls -l "$out"/*_"$host_arch".deb

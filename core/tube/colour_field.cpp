@@ -1,7 +1,5 @@
 #include "tube/colour_field.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -9,7 +7,6 @@
 #include "settings/settings.h"
 #include "tube/colour_relax.h"
 #include "tube/random.h"
-#include "tube/relax_kernel.h"
 #include "tube/tube_state.h"
 
 namespace {
@@ -30,21 +27,6 @@ float relaxDivisor(float rate, double t, double yFraction) {
     return roundToFloat(0.5 * std::sin(static_cast<double>(rate) * t * kPi) - (0.6 * yFraction - 8.9));
 }
 
-// Two cells at a time, in the SSE2 registers that every build of this program has.
-struct Sse2Lanes {
-    static constexpr int width = 2;
-    using Doubles = __m128d;
-    static Doubles broadcast(double value) { return _mm_set1_pd(value); }
-    static Doubles load(const float* from) {
-        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from))));
-    }
-    static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
-    static Doubles divide(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
-    static void store(float* to, Doubles value) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(_mm_cvtpd_ps(value)));
-    }
-};
-
 // Point j of every plane after its relaxation: the edge columns, then the copy
 // back into the front planes, which no later relaxation in this step reads.
 void finishPoint(ColourField& field, int j, int rings) {
@@ -57,10 +39,6 @@ void finishPoint(ColourField& field, int j, int rings) {
     }
 }
 }  // namespace
-
-void relaxRowSse2(const float* above, const float* row, const float* below, float* out, int rings, double divisor) {
-    relaxRow<Sse2Lanes>(above, row, below, out, rings, divisor);
-}
 
 void initColourRates(TubeState& tube) {
     const double colourFraction = tube.fraction[Colour];
@@ -105,7 +83,7 @@ void stepColourField(TubeState& tube, float elapsedSeconds) {
     // after it, so point j - 1 is copied back right after point j is relaxed, and
     // point 0, which the last point reads, at the end. The wrap of the ring is
     // resolved once per point, never per cell.
-    static const RelaxRow relaxRowFast = relaxRowAvxAvailable() ? relaxRowAvx : relaxRowSse2;
+    static const RelaxRow relaxRowFast = fastestRelaxRow();
     for (int j = 0; j < points; ++j) {
         const int above = j == 0 ? points - 1 : j - 1;
         const int below = j == points - 1 ? 0 : j + 1;

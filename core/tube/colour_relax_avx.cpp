@@ -31,5 +31,7 @@ AVX_TARGET void relaxRowAvx(const float* above, const float* row, const float* b
 
 #else
 bool relaxRowAvxAvailable() { return false; }
-void relaxRowAvx(const float*, const float*, const float*, float*, int, double) {}
+void relaxRowAvx(const float* above, const float* row, const float* below, float* out, int rings, double divisor) {
+    relaxRowOneCell(above, row, below, out, rings, divisor);
+}
 #endif

@@ -138,6 +138,12 @@ deb_lane() {
         expect_true "which installs the program for XScreenSaver" \
             grep -q '/usr/libexec/xscreensaver/faldune$' <<<"$(dpkg-deb -c "${deb:-/dev/null}" 2>/dev/null)"
     done
+    # The arm64 package, cross-built beside the last one.
+    run_command "make deb DEB_HOST_ARCH=arm64" 300 make deb DEB_HOST_ARCH=arm64
+    expect_eq "make deb DEB_HOST_ARCH=arm64 writes an arm64 package beside the $(dpkg --print-architecture) one" \
+        "$(printf '%s\n' arm64 "$(dpkg --print-architecture)" | sort | xargs)" \
+        "$(find "$repo/build/deb" -maxdepth 1 -name 'faldune_*.deb' -newer "$stamp" -exec dpkg-deb -f {} Architecture \; |
+           sort | xargs)"
     ok
 }
 

@@ -42,6 +42,8 @@
 #   image_stats FILE                  prints "WIDTH HEIGHT MEAN MAX DISTINCT" of an image
 #   region_mean FILE X Y W H          mean brightness 0..1 of a rectangle
 #   region_max FILE X Y W H           brightest channel value 0..255 in a rectangle
+#   picture_difference FILE OTHER [X Y W H]  the largest difference 0..255 of a channel between
+#                                     two PNGs (in that rectangle only)
 #   lit_columns FILE Y H              "FIRST LAST" of the columns with a non-black pixel in rows Y..Y+H-1
 #   picture_lit MEAN X Y W H [WINDOW] whether a rectangle of the screen (or of WINDOW) is at
 #                                     least MEAN bright (0..1): the tube starts dark
@@ -234,6 +236,7 @@ window_picture() { /usr/bin/python3 "$_harness_pictures" window "$2" "$1"; }
 image_stats() { /usr/bin/python3 "$_harness_pictures" stats "$1"; }
 region_mean() { /usr/bin/python3 "$_harness_pictures" mean "$@"; }
 region_max() { /usr/bin/python3 "$_harness_pictures" max "$@"; }
+picture_difference() { /usr/bin/python3 "$_harness_pictures" difference "$@"; }
 lit_columns() { /usr/bin/python3 "$_harness_pictures" lit "$@"; }
 picture_lit() {
     local shot mean=""

@@ -7,6 +7,8 @@ and the statistics the checks read from a PNG.
   pictures.py mean FILE X Y W H       mean brightness 0..1 of a rectangle
   pictures.py max FILE X Y W H        brightest channel value 0..255 in a rectangle
   pictures.py lit FILE Y H            "FIRST LAST" columns with a non-black pixel in rows Y..Y+H-1, or "none"
+  pictures.py difference FILE OTHER [X Y W H]   the largest difference 0..255 of a channel between two
+                                      pictures (in that rectangle only)
 
 A window that lies partly off the screen (Wine keeps a child window's OpenGL
 surface in a window at -1,-1) cannot be read whole through the screen: its
@@ -16,7 +18,7 @@ else, for a window that is not redirected, from the window itself.
 import ctypes
 import sys
 
-from PIL import Image, ImageStat
+from PIL import Image, ImageChops, ImageStat
 
 ZPixmap = 2
 AllPlanes = 0xFFFFFFFF
@@ -106,6 +108,12 @@ def main(argv):
         y, h = int(rest[1]), int(rest[2])
         cols = [x for x in range(im.width) if any(max(im.getpixel((x, r))) > 0 for r in range(y, y + h))]
         print(f"{cols[0]} {cols[-1]}" if cols else "none")
+    elif what == "difference":
+        other = Image.open(rest[1]).convert("RGB")
+        if len(rest) == 6:
+            x, y, w, h = map(int, rest[2:6])
+            im, other = (picture.crop((x, y, x + w, y + h)) for picture in (im, other))
+        print(max(hi for lo, hi in ImageChops.difference(im, other).getextrema()) if other.size == im.size else 255)
     elif what in ("mean", "max"):
         x, y, w, h = map(int, rest[1:5])
         pixels = list(im.crop((x, y, x + w, y + h)).getdata())

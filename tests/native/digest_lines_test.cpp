@@ -20,7 +20,7 @@ std::string readme() {
 
 std::string simHelp() {
     std::string out;
-    std::FILE* pipe = popen("'" FALDUNE_SIM_PATH "' --help", "r");
+    std::FILE* pipe = popen(FALDUNE_SIM_COMMAND " --help", "r");
     if (!pipe) return out;
     char buffer[4096];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);

@@ -1,5 +1,6 @@
-// The relaxation's variants for different vector widths must agree bit for bit:
-// the Windows build runs the SSE2 one, native runs on most machines the AVX one.
+// The relaxation's variants for different vector widths must agree bit for bit
+// with the one-cell variant, which is what builds without SSE2 run: the Windows
+// build runs the SSE2 one, native x86-64 on most machines the AVX one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,36 +33,78 @@ Rows mixedRows(std::uint32_t seed) {
         }
     return rows;
 }
+
+// Rows as a faint tube's far end holds them (tests/golden/subnormals.txt):
+// subnormals and the smallest normals, whose relaxed values are subnormal too.
+Rows faintRows(std::uint32_t seed) {
+    Rows rows;
+    RandomSource random;
+    seedRandom(random, seed);
+    float* all[] = {rows.above, rows.row, rows.below};
+    for (float* line : all)
+        for (int c = 0; c < kWidth; ++c) {
+            const float mantissa = static_cast<float>(Random(random) % 4096);
+            line[c] = std::ldexp(mantissa, -149 + Random(random) % 12);
+        }
+    return rows;
+}
+
+struct Variant {
+    const char* name;
+    RelaxRow relax;
+    bool (*available)();
+};
+
+bool always() { return true; }
+
+const Variant kVariants[] = {
+    {"one cell", relaxRowOneCell, always},
+    {"SSE2", relaxRowSse2, relaxRowSse2Available},
+    {"AVX", relaxRowAvx, relaxRowAvxAvailable},
+};
 }  // namespace
 
-TEST(RelaxRow, AvxAndSse2VariantsAgreeBitForBit) {
-    if (!relaxRowAvxAvailable()) GTEST_SKIP() << "no AVX here or in this build";
+TEST(RelaxRow, EveryVariantGivesTheOneCellBits) {
     const double divisors[] = {8.6f, 7.8f, 9.4f, 8.0f, 8.62f};
-    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        const Rows rows = mixedRows(seed);
-        for (int rings = 30; rings <= kMaxRings; ++rings)
-            for (double divisor : divisors) {
-                float narrow[kMaxRings], wide[kMaxRings];
-                std::memset(narrow, 0x5a, sizeof narrow);
-                std::memset(wide, 0x5a, sizeof wide);
-                relaxRowSse2(rows.above, rows.row, rows.below, narrow, rings, divisor);
-                relaxRowAvx(rows.above, rows.row, rows.below, wide, rings, divisor);
-                ASSERT_TRUE(sameBits(wide, narrow, kMaxRings))
-                    << "AVX against SSE2, seed " << seed << ", " << rings << " rings, divisor " << divisor;
-            }
+    int compared = 0;
+    for (const Variant& variant : kVariants) {
+        if (variant.relax == relaxRowOneCell || !variant.available()) continue;
+        ++compared;
+        for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+            const Rows rows = seed % 2 ? mixedRows(seed) : faintRows(seed);
+            for (int rings = 30; rings <= kMaxRings; ++rings)
+                for (double divisor : divisors) {
+                    float plain[kMaxRings], wide[kMaxRings];
+                    std::memset(plain, 0x5a, sizeof plain);
+                    std::memset(wide, 0x5a, sizeof wide);
+                    relaxRowOneCell(rows.above, rows.row, rows.below, plain, rings, divisor);
+                    variant.relax(rows.above, rows.row, rows.below, wide, rings, divisor);
+                    ASSERT_TRUE(sameBits(wide, plain, kMaxRings)) << variant.name << " against one cell, seed " << seed
+                                                                  << ", " << rings << " rings, divisor " << divisor;
+                }
+        }
     }
+    if (compared == 0) GTEST_SKIP() << "this build has only the one-cell variant";
+}
+
+TEST(RelaxRow, FaintRowsRelaxToSubnormals) {
+    const Rows rows = faintRows(2);
+    float out[kMaxRings];
+    relaxRowOneCell(rows.above, rows.row, rows.below, out, kMaxRings, 8.6);
+    int subnormal = 0;
+    for (int c = 1; c <= kMaxRings - 2; ++c) subnormal += std::fpclassify(out[c]) == FP_SUBNORMAL;
+    EXPECT_GT(subnormal, kMaxRings / 2);
 }
 
 TEST(RelaxRow, WritesExactlyColumns1ToRingsMinus2) {
     const Rows rows = mixedRows(7);
-    const RelaxRow variants[] = {relaxRowSse2, relaxRowAvx};
-    for (const RelaxRow relax : variants) {
-        if (relax == relaxRowAvx && !relaxRowAvxAvailable()) continue;
+    for (const Variant& variant : kVariants) {
+        if (!variant.available()) continue;
         for (int rings : {30, 31, 32, 33, 149, 150}) {
-            SCOPED_TRACE(testing::Message() << rings << " rings");
+            SCOPED_TRACE(testing::Message() << variant.name << ", " << rings << " rings");
             float out[kMaxRings + 1];
             for (float& cell : out) cell = -7.0f;
-            relax(rows.above, rows.row, rows.below, out, rings, 8.6);
+            variant.relax(rows.above, rows.row, rows.below, out, rings, 8.6);
             EXPECT_EQ(out[0], -7.0f);
             for (int c = 1; c <= rings - 2; ++c) {
                 double sum = rows.above[c];
@@ -74,4 +117,16 @@ TEST(RelaxRow, WritesExactlyColumns1ToRingsMinus2) {
             for (int c = rings - 1; c <= kMaxRings; ++c) EXPECT_EQ(out[c], -7.0f) << "column " << c;
         }
     }
+}
+
+// What the colour field runs: on x86 a vector variant, elsewhere the one-cell one.
+TEST(RelaxRow, BuildsWithoutSse2RunOneCell) {
+#if defined(__x86_64__) || defined(__SSE2__)
+    EXPECT_TRUE(relaxRowSse2Available());
+    EXPECT_NE(fastestRelaxRow(), relaxRowOneCell);
+#else
+    EXPECT_FALSE(relaxRowSse2Available());
+    EXPECT_FALSE(relaxRowAvxAvailable());
+    EXPECT_EQ(fastestRelaxRow(), relaxRowOneCell);
+#endif
 }

@@ -40,7 +40,7 @@ Result runSim(const std::string& arguments) {
     const std::string tag = std::to_string(::getpid());
     const fs::path out = dir / ("faldune_sim_out_" + tag), err = dir / ("faldune_sim_err_" + tag);
     const std::string command =
-        std::string("'") + FALDUNE_SIM_PATH + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        std::string(FALDUNE_SIM_COMMAND) + " " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
     fs::remove(out);

@@ -4,6 +4,9 @@
     include_graph.py SOURCE_DIR [--readme README.md]
     include_graph.py --allowed
 
+Also holds the core free of the processor: intrinsics and tests of the
+architecture only in the relaxation's vector variants.
+
 Prints the include graph by folder (edges with their number of includes) and
 every include that breaks a rule; exits 1 if any does. With --readme, the
 README must show the allowed edges as --allowed prints them, in a block of
@@ -84,6 +87,13 @@ def allowed_block():
 # no OpenGL either.
 PLATFORM_HEADERS = re.compile(r"^(windows\.h|windowsx\.h|winuser\.h|wingdi\.h|X11/.*|GL/glx\.h|GL/wglext\.h)$", re.I)
 OPENGL_HEADERS = re.compile(r"^GL/", re.I)
+# The core computes the same bits on every processor: only the relaxation's
+# vector variants (core/tube/colour_relax_<instruction set>.cpp) may include
+# intrinsics or ask which processor this is.
+ARCHITECTURE_HEADERS = re.compile(r"^(\w*intrin\.h|arm_neon\.h|arm_sve\.h|altivec\.h|wasm_simd128\.h|cpuid\.h)$")
+ARCHITECTURE_TESTS = re.compile(r"__(x86_64|i386|amd64|SSE\w*|AVX\w*|aarch64|arm\w*|s390x?|powerpc\w*|riscv\w*)__|"
+                                r"_M_(IX86|X64|ARM\w*)\b|__builtin_cpu_|\basm\b|__BYTE_ORDER")
+VECTOR_VARIANT = re.compile(r"^core/tube/colour_relax_\w+\.cpp$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".c")
@@ -139,8 +149,13 @@ def main():
                 path = os.path.join(directory, file_name)
                 if module_of(os.path.relpath(path, root)) != folder:
                     continue  # a bench/ sub-folder is walked on its own
+                relative = os.path.relpath(path, root)
+                architecture_free = folder in CORE and not VECTOR_VARIANT.match(relative)
                 with open(path, encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
+                        if architecture_free and ARCHITECTURE_TESTS.search(line.split("//")[0]):
+                            faults.append(f"{relative}:{number}: the core depends on the processor outside "
+                                          "its vector variants")
                         match = INCLUDE.match(line)
                         if not match:
                             continue
@@ -149,6 +164,8 @@ def main():
                         where = f"{os.path.relpath(path, root)}:{number}: #include {match.group(1)}{name}{closing}"
                         if folder in CORE and PLATFORM_HEADERS.match(name):
                             faults.append(f"{where}: the platform-free core includes a platform header")
+                        if architecture_free and ARCHITECTURE_HEADERS.match(name):
+                            faults.append(f"{where}: the core includes intrinsics outside its vector variants")
                         if folder in {"frame", "settings"} and OPENGL_HEADERS.match(name):
                             faults.append(f"{where}: {folder} draws nothing and includes no OpenGL")
                         target = included_module(root, path, name) if match.group(1) == '"' else None

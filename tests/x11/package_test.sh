@@ -7,16 +7,19 @@
 # for) and stripped, its symbols in the -dbgsym package; the package holds
 # exactly what cmake --install installs, man pages compressed, and the Debian
 # changelog and copyright; its dependencies come from the libraries it links.
+#   package_test.sh [ARCH]    the package cross-built for ARCH (make deb
+#                             DEB_HOST_ARCH=ARCH), whose program then replays a
+#                             run under qemu-user on Xvfb (default: this machine's)
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/x11_harness.sh"
 source_dir="${FALDUNE_SOURCE_DIR:?}"
 build="${FALDUNE_BUILD_DIR:?}"
 version="${FALDUNE_VERSION:?}"
 out="$X11_RUN_DIR/deb"
 
-"$source_dir/scripts/deb.sh" "$out" >"$X11_RUN_DIR/deb.log" 2>&1
+arch=${1:-$(dpkg --print-architecture)}
+DEB_HOST_ARCH=$arch "$source_dir/scripts/deb.sh" "$out" >"$X11_RUN_DIR/deb.log" 2>&1
 deb_rc=$?
-expect_eq "make deb's build succeeds ($(tail -1 "$X11_RUN_DIR/deb.log"))" 0 "$deb_rc"
-arch=$(dpkg --print-architecture)
+expect_eq "make deb's build for $arch succeeds ($(tail -1 "$X11_RUN_DIR/deb.log"))" 0 "$deb_rc"
 deb="$out/faldune_${version}_$arch.deb"
 dbgsym="$out/faldune-dbgsym_${version}_$arch.deb"
 expect_true "the package is named after the project's version ($deb)" test -s "$deb"
@@ -75,4 +78,43 @@ echo "Depends: $(field Depends)"
 for library in libc6 libstdc++6 libx11-6 libglu1-mesa libglx0; do
     expect_true "depends on $library, as dpkg-shlibdeps finds it" eval "field Depends | tr ',' '\n' | grep -qw '$library'"
 done
+expect_eq "architecture" "$arch" "$(field Architecture)"
+
+# Another architecture's program, as the package installs it, under qemu-user
+# with that architecture's libraries (multiarch): its replay of a run long
+# enough to fill the tube with colour prints faldune-sim's lines and draws the
+# picture that this machine's program draws for the run.
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    emulator=qemu-$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)-static
+    replay=(--start 1700000000.250 --values "150,150,150,75,75,75" --frame-ms "$(seq -s, 0 100 9900)")  # 100 frames
+    printed() { [ "$(grep -c '^frame ' "$1")" -ge 100 ]; }
+    # Once the replay holds its last frame, two pictures of the tube in a row agree (the banner
+    # below it slides on by the clock).
+    tube=(0 0 320 210)
+    held() { screenshot "$1" && screenshot "${1%.png}-again.png" &&
+             [ "$(picture_difference "$1" "${1%.png}-again.png" "${tube[@]}")" = 0 ]; }
+    x11_start 320x240x24  # a small screen: the emulated rasteriser is slow
+    faldune_start --root --replay "${replay[@]:1}"
+    expect_true "this machine's program holds the run's last frame" \
+        eval 'wait_until 60 printed "$X11_RUN_DIR/faldune.out" && wait_until 30 held "$X11_RUN_DIR/native.png"'
+    harness_end_process "$FALDUNE_PID" TERM
+
+    harness_spawn "$emulator" "$root/usr/libexec/xscreensaver/faldune" --root --replay "${replay[@]:1}" \
+        >"$X11_RUN_DIR/replay.out" 2>"$X11_RUN_DIR/faldune.err"
+    FALDUNE_PID=$HARNESS_PID
+    expect_true "the $arch program under $emulator prints its 100 frames" wait_until 300 printed "$X11_RUN_DIR/replay.out"
+    "${FALDUNE_SIM:?}" "${replay[@]}" >"$X11_RUN_DIR/sim.out"
+    if diff "$X11_RUN_DIR/sim.out" "$X11_RUN_DIR/replay.out" >"$X11_RUN_DIR/diff.txt"; then
+        pass "its $(wc -l <"$X11_RUN_DIR/sim.out") lines equal faldune-sim's on this machine"
+    else
+        fail "its lines differ from faldune-sim's"
+        head -20 "$X11_RUN_DIR/diff.txt"
+    fi
+    expect_true "it draws a lit tube" wait_until 60 picture_lit 0.2 "${tube[@]}"
+    like_native() { screenshot "$X11_RUN_DIR/$arch.png" &&
+                    [ "$(picture_difference "$X11_RUN_DIR/$arch.png" "$X11_RUN_DIR/native.png" "${tube[@]}")" -le 2 ]; }
+    expect_true "the same tube as this machine's program draws, each channel within 2 of 255" wait_until 60 like_native
+    echo "largest channel difference: $(picture_difference "$X11_RUN_DIR/$arch.png" "$X11_RUN_DIR/native.png" "${tube[@]}")"
+    harness_end_process "$FALDUNE_PID" TERM
+fi
 finish

@@ -1,6 +1,8 @@
 // ~/.xscreensaver as the helper may find it: any bytes. Whatever it holds, an
-// edit keeps every line (one may gain a separator and a continuation), adds
-// the entry once, and reads back as listing Faldune.
+// edit keeps every line (one may gain a separator and a continuation; CR LF
+// becomes LF), adds the entry once, reads back as listing Faldune, and is what
+// XScreenSaver reads: the list before, then Faldune; taking Faldune out again
+// gives XScreenSaver the list before.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -68,16 +70,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ListEdit edit = addFalduneToPrograms(file, systemList);
     switch (edit.outcome) {
         case ListEditOutcome::Unparsable:
-            if (edit.reason.empty() || !edit.text.empty()) std::abort();
+            if (edit.reason.empty() || edit.write) std::abort();
             return 0;
         case ListEditOutcome::AlreadyListed:
-            if (!edit.text.empty()) std::abort();
+        case ListEditOutcome::ListedDisabled:
+            // Written only to give XScreenSaver the list in LF.
+            if (edit.write && (!edit.lineEndingsChanged || edit.text.find('\r') != std::string::npos)) std::abort();
             return 0;
         case ListEditOutcome::Added:
             break;
+        default:
+            std::abort();
     }
+    if (!edit.write || edit.text.find("\r\n") != std::string::npos) std::abort();
     if (!keepsEveryLine(file, edit.text)) std::abort();
     if (entryLines(edit.text) != entryLines(file) + 1) std::abort();
     if (addFalduneToPrograms(edit.text, systemList).outcome != ListEditOutcome::AlreadyListed) std::abort();
+    const std::vector<std::string> listed = programsAsXScreenSaverReads(edit.text).entries;
+    if (listed.empty() || !entryRunsFaldune(listed.back())) std::abort();
+    const ListEdit removed = removeFalduneFromPrograms(edit.text);
+    if (removed.outcome != ListEditOutcome::Removed) std::abort();
+    const std::vector<std::string> left = programsAsXScreenSaverReads(removed.text).entries;
+    if (left != std::vector<std::string>(listed.begin(), listed.end() - 1)) std::abort();
     return 0;
 }

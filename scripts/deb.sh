@@ -5,7 +5,7 @@
 #   scripts/deb.sh [OUT_DIR]      (default build/deb)
 # OUT_DIR gets faldune_VERSION_ARCH.deb, faldune-dbgsym_VERSION_ARCH.deb, the
 # .buildinfo and the .changes. SOURCE_DATE_EPOCH is the commit's time (else
-# dpkg-buildpackage takes the changelog's), so one commit gives one package.
+# the changelog's), so one commit gives one package.
 # DEB_HOST_ARCH=arm64 (make deb DEB_HOST_ARCH=arm64) cross-builds the package
 # for that architecture, its build dependencies installed through multiarch.
 set -euo pipefail
@@ -30,6 +30,11 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
     tar --exclude=./build -cf - . | tar -xf - -C "$source"
 fi
+# The files installed as they are (the man pages, faldune.xml...) carry their
+# modification time into the package when it is older than SOURCE_DATE_EPOCH:
+# all of them get that time, so a working tree builds what a fresh clone does.
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}"
+find "$source" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$source" && dpkg-buildpackage -us -uc -b "${cross[@]}" -j"$(nproc)") >"$out/build.log" 2>&1 ||
     { tail -40 "$out/build.log"; echo "deb: dpkg-buildpackage failed; the whole log is $out/build.log" >&2; exit 1; }
 rm -rf "$source"

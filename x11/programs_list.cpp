@@ -1,5 +1,6 @@
 #include "x11/programs_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -59,6 +60,14 @@ std::size_t firstNonTextByte(std::string_view text) {
     return npos;
 }
 
+bool namesPrograms(std::string_view name) {
+    static constexpr std::string_view kName = "programs";
+    if (name.size() != kName.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if ((name[i] >= 'A' && name[i] <= 'Z' ? name[i] - 'A' + 'a' : name[i]) != kName[i]) return false;
+    return true;
+}
+
 // What the file says, as far as the edit needs it.
 struct Parsed {
     std::string_view text;
@@ -101,15 +110,15 @@ Parsed parse(std::string_view text) {
         while (parsed.continues(i) && i + 1 < parsed.lines.size()) ++i;
         const std::size_t last = i++;
         const std::string_view start = trimLeft(parsed.content(first));
-        if (start.empty() || start.front() == '#' || start.front() == '!') continue;
+        if (start.empty() || start.front() == '#' || start.front() == '!' || start.front() == ';') continue;
         const std::size_t colon = start.find(':');
         if (colon == npos) {
             parsed.error = "line " + std::to_string(first + 1) + " is not a \"name: value\" setting";
             return parsed;
         }
-        std::string_view name = trimRight(start.substr(0, colon));
-        if (!name.empty() && name.front() == '*') name.remove_prefix(1);
-        if (name != "programs") continue;
+        // XScreenSaver takes the name as it stands before the colon, in any case:
+        // "*programs" and "programs " are settings it does not know.
+        if (!namesPrograms(start.substr(0, colon))) continue;
         if (parsed.programsFirst != npos) {
             parsed.error = "it sets programs: twice (lines " + std::to_string(parsed.programsFirst + 1) + " and " +
                            std::to_string(first + 1) + ")";
@@ -121,26 +130,17 @@ Parsed parse(std::string_view text) {
     return parsed;
 }
 
-// The programs: setting's text after its colon, its lines joined.
-std::string programsValue(const Parsed& parsed) {
-    std::string value;
-    for (std::size_t line = parsed.programsFirst; line <= parsed.programsLast; ++line) {
-        std::string_view text = parsed.content(line);
-        if (line == parsed.programsFirst) text.remove_prefix(text.find(':') + 1);
-        if (parsed.continues(line)) text.remove_suffix(1);
-        value += text;
-    }
-    return value;
-}
+enum class Listed { No, Disabled, Enabled };
 
-bool listsFaldune(const Parsed& parsed) {
-    const std::string value = programsValue(parsed);
-    for (std::size_t begin = 0;;) {
-        const std::size_t separator = value.find("\\n", begin);
-        if (entryRunsFaldune(std::string_view(value).substr(begin, separator - begin))) return true;
-        if (separator == npos) return false;
-        begin = separator + 2;
+// Judged by the entries as XScreenSaver reads them, escapes and all.
+Listed falduneListed(const std::vector<std::string>& entries) {
+    Listed listed = Listed::No;
+    for (const std::string& entry : entries) {
+        if (!entryRunsFaldune(entry)) continue;
+        if (!entryDisabled(entry)) return Listed::Enabled;
+        listed = Listed::Disabled;
     }
+    return listed;
 }
 
 // A line's text without its continuation backslash and trailing blanks.
@@ -179,36 +179,203 @@ std::string insertEntry(const Parsed& parsed) {
     return out;
 }
 
-std::string withLineEnding(std::string_view text, std::string_view ending) {
+std::string squeezed(std::string_view entry) {
     std::string out;
-    for (const char c : text) {
-        if (c == '\n')
-            out += ending;
-        else
+    for (const char c : entry) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
             out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// A line's text as the daemon reads it after joining: "\\n" is a newline,
+// "\\t" a tab, "\\r" a carriage return, and a backslash before anything else
+// stands for that; one at the very end ends the text.
+std::string unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 == text.size()) break;
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
     }
     return out;
+}
+
+// The file with every line that holds an entry running faldune, and nothing
+// else, taken out. The setting's first line keeps its "programs:"; the line
+// that ends the setting now, if the old last one went, no longer continues.
+std::string withoutFaldune(const Parsed& parsed) {
+    const std::size_t first = parsed.programsFirst, last = parsed.programsLast;
+    // Each line's part of the value as the daemon reads it, escapes read.
+    std::vector<std::string> pieces;
+    for (std::size_t line = first; line <= last; ++line) {
+        std::string_view text = meaningful(parsed, line);
+        if (line == first) text.remove_prefix(text.find(':') + 1);
+        pieces.push_back(unescaped(text));
+    }
+    const auto blank = [](const std::string& text) { return trimLeft(text).empty(); };
+    const auto endsWithSeparator = [](const std::string& text) { return endsWith(trimRight(text), "\n"); };
+    // A line holds a whole entry when the one before ends an entry (or there
+    // is none) and it ends one itself (or only blank lines follow).
+    std::vector<bool> drop(parsed.lines.size(), false);
+    bool startsEntry = true;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (blank(pieces[k])) continue;
+        bool endsEntry = endsWithSeparator(pieces[k]);
+        if (!endsEntry)
+            endsEntry = std::all_of(pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, pieces.end(), blank);
+        std::string entry(trimRight(pieces[k]));
+        if (endsWithSeparator(entry)) entry.pop_back();
+        drop[first + k] = startsEntry && endsEntry && entry.find('\n') == npos && entryRunsFaldune(squeezed(entry));
+        startsEntry = endsWithSeparator(pieces[k]);
+    }
+    std::size_t end = last;  // the setting's last line afterwards
+    while (end > first && drop[end]) --end;
+
+    std::string out;
+    for (std::size_t line = 0; line < parsed.lines.size(); ++line) {
+        if (line > first && line <= last && drop[line]) continue;
+        std::string text(parsed.content(line));
+        if (line == first && drop[first]) {
+            text.resize(text.find(':') + 1);
+            if (parsed.continues(first)) text += " \\";
+        }
+        if (line == end && end != last && endsWith(text, "\\")) {
+            text.pop_back();
+            text.resize(trimRight(text).size());
+        }
+        out += text;
+        out += parsed.ending(line);
+    }
+    return out;
+}
+
+bool hasCrLf(std::string_view text) { return text.find("\r\n") != npos; }
+
+// The text with each CR LF as LF (a CR elsewhere is refused before this).
+std::string withLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+ListEdit refused(std::string reason) {
+    ListEdit edit{ListEditOutcome::Unparsable, "", std::move(reason)};
+    return edit;
+}
+
+ListEdit unchanged(ListEditOutcome outcome) { return ListEdit{outcome, "", ""}; }
+
+// `text` replaces the file if XScreenSaver reads `wanted` from it; `crlf`: the
+// file had CR LF line endings, which `text` does not. Otherwise `refusal` says why not.
+ListEdit written(ListEditOutcome outcome, std::string text, const std::vector<std::string>& wanted, bool crlf,
+                 const char* refusal) {
+    const XScreenSaverList read = programsAsXScreenSaverReads(text);
+    if (!read.found || read.entries != wanted) return refused(refusal);
+    ListEdit edit{outcome, std::move(text), ""};
+    edit.write = true;
+    edit.lineEndingsChanged = crlf;
+    return edit;
 }
 
 }  // namespace
 
 ListEdit addFalduneToPrograms(std::string_view file, std::string_view systemList) {
-    Parsed parsed = parse(file);
-    if (!parsed.error.empty()) return ListEdit{ListEditOutcome::Unparsable, "", parsed.error};
-    if (parsed.programsFirst != npos) {
-        if (listsFaldune(parsed)) return ListEdit{ListEditOutcome::AlreadyListed, "", ""};
-        return ListEdit{ListEditOutcome::Added, insertEntry(parsed), ""};
+    const Parsed original = parse(file);
+    if (!original.error.empty()) return refused(original.error);
+    const bool crlf = hasCrLf(file);
+    std::string base = withLf(file);
+    if (original.programsFirst == npos) {
+        // No list of its own: the system's list first, then the entry.
+        if (!base.empty() && base.back() != '\n') base += '\n';
+        base += systemList;
     }
+    const Parsed parsed = parse(base);
+    if (!parsed.error.empty() || parsed.programsFirst == npos) return refused("the system's programs: list cannot be read");
+    const std::vector<std::string> before = programsAsXScreenSaverReads(base).entries;
 
-    // No list of its own: the system's list first, then the entry.
-    std::string withList(file);
-    if (!withList.empty() && withList.back() != '\n') withList += parsed.lineEnding;
-    withList += withLineEnding(systemList, parsed.lineEnding);
-    Parsed grown = parse(withList);
-    if (!grown.error.empty() || grown.programsFirst == npos)
-        return ListEdit{ListEditOutcome::Unparsable, "", "the system's programs: list cannot be read"};
-    if (listsFaldune(grown)) return ListEdit{ListEditOutcome::Added, withList, ""};
-    return ListEdit{ListEditOutcome::Added, insertEntry(grown), ""};
+    const Listed listed = falduneListed(before);
+    if (listed != Listed::No) {
+        const ListEditOutcome outcome = listed == Listed::Enabled ? ListEditOutcome::AlreadyListed
+                                                                  : ListEditOutcome::ListedDisabled;
+        // On a list XScreenSaver reads only once the line endings are LF: make them so.
+        if (crlf && original.programsFirst != npos && programsAsXScreenSaverReads(file).entries != before)
+            return written(outcome, base, before, crlf, "XScreenSaver would not read its programs: list in LF either");
+        return unchanged(outcome);  // on the file's list, or on the system's that it leaves in force
+    }
+    std::vector<std::string> wanted = before;
+    wanted.push_back(squeezed(kFalduneEntry));
+    return written(ListEditOutcome::Added, insertEntry(parsed), wanted, crlf,
+                   "its programs: list would not read back in XScreenSaver as every entry it has, then Faldune's");
+}
+
+ListEdit removeFalduneFromPrograms(std::string_view file) {
+    const Parsed original = parse(file);
+    if (!original.error.empty()) return refused(original.error);
+    const bool crlf = hasCrLf(file);
+    const std::string base = withLf(file);
+    const std::vector<std::string> before = programsAsXScreenSaverReads(base).entries;
+    if (original.programsFirst == npos || falduneListed(before) == Listed::No)
+        return unchanged(ListEditOutcome::NotListed);
+    const Parsed parsed = parse(base);
+    std::vector<std::string> wanted;
+    for (const std::string& entry : before)
+        if (!entryRunsFaldune(entry)) wanted.push_back(entry);
+    return written(ListEditOutcome::Removed, withoutFaldune(parsed), wanted, crlf,
+                   "an entry that runs faldune shares a line with another entry; take it out in xscreensaver-settings");
+}
+
+XScreenSaverList programsAsXScreenSaverReads(std::string_view file) {
+    XScreenSaverList list;
+    std::size_t at = 0;
+    const auto readLine = [&](std::string* into) {
+        if (at >= file.size()) return false;
+        const std::size_t newline = file.find('\n', at);
+        const std::size_t end = newline == npos ? file.size() : newline + 1;
+        into->append(file.substr(at, end - at));
+        at = end;
+        return true;
+    };
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    const auto strip = [&](std::string_view text) {
+        while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+        while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+        return text;
+    };
+    std::string joined;
+    while (readLine(&(joined = std::string()))) {
+        // As the daemon joins them: a backslash before the line's last byte
+        // goes, with that byte, and the next line follows.
+        while (joined.size() > 2 && (joined.back() != '\n' || joined[joined.size() - 2] == '\\')) {
+            if (joined[joined.size() - 2] == '\\') joined.resize(joined.size() - 2);
+            if (!readLine(&joined)) break;
+        }
+        const std::string line = unescaped(joined);
+        const std::string_view key = strip(line);
+        if (key.empty() || key.front() == '#' || key.front() == '!' || key.front() == ';') continue;
+        const std::size_t colon = key.find(':');
+        if (colon == npos || !namesPrograms(key.substr(0, colon))) continue;
+        const std::string_view value = strip(key.substr(colon + 1));
+        list.found = true;
+        list.entries.clear();
+        for (std::size_t begin = 0; begin <= value.size();) {
+            const std::size_t newline = std::min(value.find('\n', begin), value.size());
+            const std::string entry = squeezed(value.substr(begin, newline - begin));
+            if (!entry.empty()) list.entries.push_back(entry);
+            begin = newline + 1;
+        }
+    }
+    return list;
 }
 
 std::string programsFromAppDefaults(std::string_view appDefaults) {
@@ -247,4 +414,9 @@ bool entryRunsFaldune(std::string_view entry) {
     while (end < rest.size() && !isBlank(rest[end])) ++end;
     const std::string_view command = rest.substr(0, end);
     return command == "faldune" || endsWith(command, "/faldune");
+}
+
+bool entryDisabled(std::string_view entry) {
+    const std::string_view rest = trimLeft(entry);
+    return !rest.empty() && rest.front() == '-';
 }

@@ -3,9 +3,9 @@
 for administrator rights (Wine ignores it, Windows does not), and the setup,
 the zip's name and faldune.scr's version resource all carry the project's
 version, vendor and product name; the zip's read-me names the settings key and
-says how to remove a copy installed by hand.
+says how to remove a copy installed by hand, and the zip carries the licence.
 
-    check_dist.py VERSION VENDOR PRODUCT SETTINGS_KEY SCR SETUP ZIP
+    check_dist.py VERSION VENDOR PRODUCT SETTINGS_KEY SCR SETUP ZIP LICENSE
 """
 import struct
 import sys
@@ -88,7 +88,7 @@ def only(path, kind):
 
 
 def main():
-    version, vendor, product, settings_key, scr, setup, zip_path = sys.argv[1:8]
+    version, vendor, product, settings_key, scr, setup, zip_path, licence = sys.argv[1:9]
     failures = []
 
     def expect(what, wanted, got):
@@ -111,8 +111,11 @@ def main():
 
     expect("the zip is named after the version", "faldune-%s.zip" % version, zip_path.rsplit("/", 1)[-1])
     with zipfile.ZipFile(zip_path) as archive:
-        expect("the zip holds the saver and a read-me", ["README.txt", "faldune.scr"], sorted(archive.namelist()))
+        expect("the zip holds the saver, a read-me and the licence", ["LICENSE.txt", "README.txt", "faldune.scr"],
+               sorted(archive.namelist()))
         expect("the zip's saver is this build's", True, open(scr, "rb").read() == archive.read("faldune.scr"))
+        expect("the zip's licence is the project's, in Windows' line endings", True,
+               open(licence, "rb").read().replace(b"\n", b"\r\n") == archive.read("LICENSE.txt"))
         read_me = archive.read("README.txt").decode("ascii")
         expect("the read-me names the version", True, version in read_me)
         expect("the read-me names the settings key", True, "HKEY_CURRENT_USER\\" + settings_key in read_me)

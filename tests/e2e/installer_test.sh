@@ -67,6 +67,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../harness/wine-env.sh"
 wine_env_start || exit 1
 
 setup="$FALDUNE_WIN_BUILD/dist/faldune-setup.exe"
+licence="$FALDUNE_WIN_BUILD/dist-zip/LICENSE.txt"  # as the setup carries it, for the setups built here
 [ -f "$setup" ] || { fail "no setup at $setup (is makensis installed?)"; finish; }
 version=${FALDUNE_VERSION:?no faldune_product.sh in the Windows build}  # from the Windows build's faldune_product.sh, which wine-env.sh reads
 
@@ -118,6 +119,8 @@ quiet_uninstall() {  # [SWITCHES]
 check_installed() {
     expect_true "faldune.scr is this build's, in the 32-bit system folder" cmp -s "$FALDUNE_SCR" "$(saver_file)"
     expect_true "the uninstaller is installed" test -f "$(uninstaller_file)"
+    expect_true "the licence beside it, in Windows' line endings" \
+        cmp -s <(sed 's/$/\r/' "$FALDUNE_SOURCE_DIR/LICENSE") "$(drive_c "Program Files/Faldune/LICENSE.txt")"
     expect_eq "Add/Remove DisplayName" "Faldune" "$(reg32_query "$uninstall_key" DisplayName)"
     expect_eq "Add/Remove Publisher" "Oskarind" "$(reg32_query "$uninstall_key" Publisher)"
     expect_eq "Add/Remove DisplayVersion" "$version" "$(reg32_query "$uninstall_key" DisplayVersion)"
@@ -128,7 +131,8 @@ check_installed() {
         "$(reg32_query "$uninstall_key" QuietUninstallString)"
     local size kilobytes
     size=$(reg32_query "$uninstall_key" EstimatedSize)
-    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + $(stat -c %s "$(uninstaller_file)") + 1023) / 1024 ))
+    kilobytes=$(( ($(stat -c %s "$FALDUNE_SCR") + $(stat -c %s "$(uninstaller_file)") +
+                   $(stat -c %s "$(drive_c "Program Files/Faldune/LICENSE.txt")") + 1023) / 1024 ))
     expect_eq "Add/Remove EstimatedSize is the installed files' size in kilobytes" "$kilobytes" "$((size))"
 }
 
@@ -166,7 +170,8 @@ row_upgrade() {
     local older="$FALDUNE_RUN_DIR/older-setup-$BASHPID.exe"
     makensis -V1 -NOCD -DVERSION=0.9.0 "${FALDUNE_NSIS_DEFINES[@]}" \
         "-DSAVER_FILE=$FALDUNE_SOURCE_DIR/windows/installer/README.txt.in" \
-        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$older" \
+        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$licence" \
+        "-DOUT_FILE=$older" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" || { fail "could not build the older setup"; return; }
     install "$older" || fail "the older setup failed"
     expect_eq "the older release is installed" 0.9.0 "$(reg32_query "$uninstall_key" DisplayVersion)"
@@ -204,7 +209,8 @@ release() {
     local version=$1 marked="$FALDUNE_RUN_DIR/faldune-$1-$row.scr" out="$FALDUNE_RUN_DIR/setup-$1-$row.exe"
     { cat "$FALDUNE_SCR"; printf 'release %s' "$version"; } >"$marked"
     makensis -V1 -NOCD "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" "-DSAVER_FILE=$marked" \
-        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DOUT_FILE=$out" \
+        "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" "-DLICENSE_FILE=$licence" \
+        "-DOUT_FILE=$out" \
         "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" >&2 || return 1
     echo "$out"
 }
@@ -876,7 +882,7 @@ rows=(fresh noactivate upgrade purge othersaver upgrade_preview upgrade_running 
 FALDUNE_KILLABLE_SETUP="$FALDUNE_RUN_DIR/killable-setup.exe"
 makensis -V1 -NOCD -DKILL_TEST_STEPS "-DVERSION=$version" "${FALDUNE_NSIS_DEFINES[@]}" \
     "-DSAVER_FILE=$FALDUNE_SCR" "-DICON_FILE=$FALDUNE_SOURCE_DIR/windows/resources/faldune.ico" \
-    "-DOUT_FILE=$FALDUNE_KILLABLE_SETUP" "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" ||
+    "-DLICENSE_FILE=$licence" "-DOUT_FILE=$FALDUNE_KILLABLE_SETUP" "$FALDUNE_SOURCE_DIR/windows/installer/faldune.nsi" ||
     fail "could not build the killable setup"
 run_rows run_row "${rows[@]}"
 finish

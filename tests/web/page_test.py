@@ -2,7 +2,8 @@
 """The web page as a visitor sees it in a real (headless) Chromium at 1024x768:
 the preview lights up with the banner sliding in the band, the query string's
 settings are clamped or fall back to the defaults, and the settings panel's
-sliders change what is drawn and are remembered."""
+sliders change what is drawn and are remembered; it links to the licence."""
+import json
 import math
 import time
 import unittest
@@ -177,6 +178,16 @@ class SettingsPanelTest(unittest.TestCase):
             page.send("Page.navigate", {"url": page.evaluate("location.origin + location.pathname")})
             page.wait_for("location.search === '' && window.faldune && faldune.state === 'preview'", 30)
             self.assertEqual(page.evaluate("faldune.values"), {**DEFAULTS, "green": 0, "blue": 0})
+
+    def test_the_panel_links_to_the_licence_that_the_page_serves(self):
+        with served_page() as page:
+            page.wait_for("faldune.state === 'preview'", 30)
+            link = page.evaluate("(() => { const a = document.getElementById('licence'); const r ="
+                                 " a.getBoundingClientRect(); return [a.textContent, a.href, r.width > 0]; })()")
+            self.assertEqual(link[0], "Licence")
+            self.assertTrue(link[2], "the link shows in the panel")
+            served = page.evaluate(f"fetch({json.dumps(link[1])}).then(r => r.ok ? r.text() : 'HTTP ' + r.status)")
+            self.assertEqual(served, (SOURCE / "LICENSE").read_text(), "the page serves the project's licence")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // faldune.6, the manual page, agrees with the program: it names every option the
 // program takes, in its synopsis and its list, and no other, and gives each
 // numeric option's default and each setting's range as the option table has
-// them. Its header names the product and version that the build has.
+// them. Both manual pages, as the build writes them, name in their footers the
+// product and version that the build has, which their sources leave to it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,8 +17,8 @@
 
 namespace {
 
-std::vector<std::string> manPageLines() {
-    std::ifstream in(FALDUNE_SOURCE_DIR "/x11/faldune.6");
+std::vector<std::string> manPageLines(const std::string& path = FALDUNE_X11_BUILD_DIR "/faldune.6") {
+    std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
@@ -128,14 +129,21 @@ TEST(ManPage, DescribesTheDigestLinesInTheWordsOfHelp) {
     EXPECT_NE(hackUsage("faldune").find(kDigestLinesText), std::string::npos);
 }
 
-TEST(ManPage, HeaderNamesTheProductAndItsVersion) {
-    const std::vector<std::string> lines = manPageLines();
-    ASSERT_FALSE(lines.empty());
-    // .TH title section date source manual; the source is the product and version.
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[0], match, std::regex(R"re(\.TH faldune 6 "[^"]*" "([^"]*)" "[^"]*")re")))
-        << lines[0];
-    EXPECT_EQ(match[1].str(), FALDUNE_PRODUCT " " FALDUNE_VERSION);
+TEST(ManPage, BothFootersNameTheProductAndTheVersionTheBuildHas) {
+    for (const char* page : {"faldune.6", "faldune-xscreensaver-setup.1"}) {
+        SCOPED_TRACE(page);
+        const std::vector<std::string> lines = manPageLines(std::string(FALDUNE_X11_BUILD_DIR "/") + page);
+        ASSERT_FALSE(lines.empty());
+        // .TH title section date source manual; man prints the source in the footer.
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(lines[0], match, std::regex(R"re(\.TH \S+ [16] "[^"]*" "([^"]*)" "[^"]*")re")))
+            << lines[0];
+        EXPECT_EQ(match[1].str(), FALDUNE_PRODUCT " " FALDUNE_VERSION);
+        // The source leaves the version to the build: it is written once, in project().
+        const std::vector<std::string> source = manPageLines(std::string(FALDUNE_SOURCE_DIR "/x11/") + page + ".in");
+        ASSERT_FALSE(source.empty());
+        EXPECT_EQ(source[0].find(FALDUNE_VERSION), std::string::npos) << source[0];
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The rule that adds Faldune to ~/.xscreensaver's programs: list: where the
-// entry goes, what counts as already listed, and what cannot be parsed.
+// The rules that add Faldune to ~/.xscreensaver's programs: list and take it
+// out: where the entry goes, what counts as listed, what cannot be parsed, and
+// the list as XScreenSaver reads the file, which every change is checked against.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "x11/programs_list.h"
 
@@ -35,16 +37,19 @@ const AddRow kAddRows[] = {
      "lock: False\nprograms: \\\n  maze --root \\n\\\n  gears \\n\\\n" + kEntry + " \\n\n"},
     {"a list ending in \\n\\ at the end of the file", "programs: \\\n  maze --root \\n\\\n",
      "programs: \\\n  maze --root \\n\\\n" + kEntry + " \\n\n"},
-    {"CRLF lines stay CRLF, and so is the new one", "a: 1\r\nprograms: \\\r\n  maze --root \\n\\\r\n\r\nb: 2\r\n",
-     "a: 1\r\nprograms: \\\r\n  maze --root \\n\\\r\n" + kEntry + " \\n\\\r\n\r\nb: 2\r\n"},
-    {"no programs: setting: the system's list at the end, in the file's line endings", "lock: False\r\n",
-     "lock: False\r\nprograms:\t\\\r\n\tmaze --root\t\\n\\\r\n  GL:\tgears --root\t\\n \\\r\n" + kEntry + " \\n\r\n"},
+    {"CRLF lines, which XScreenSaver does not join, end in LF", "a: 1\r\nprograms: \\\r\n  maze --root \\n\\\r\n\r\nb: 2\r\n",
+     "a: 1\nprograms: \\\n  maze --root \\n\\\n" + kEntry + " \\n\\\n\nb: 2\n"},
+    {"no programs: setting in a CRLF file: the system's list at the end, all in LF", "lock: False\r\n",
+     "lock: False\nprograms:\t\\\n\tmaze --root\t\\n\\\n  GL:\tgears --root\t\\n \\\n" + kEntry + " \\n\n"},
     {"a last line without its newline gets one before the system's list", "lock: False",
      "lock: False\nprograms:\t\\\n\tmaze --root\t\\n\\\n  GL:\tgears --root\t\\n \\\n" + kEntry + " \\n\n"},
-    {"the resource spelled as in app-defaults", "*programs: maze --root \\n\n",
-     "*programs: maze --root \\n \\\n" + kEntry + " \\n\n"},
-    {"comments and blank lines are settings of no one", "# written by hand\n! also a comment\n\nprograms: maze\n",
-     "# written by hand\n! also a comment\n\nprograms: maze \\n\\\n" + kEntry + " \\n\n"},
+    {"the name in any case", "Programs: maze --root \\n\n", "Programs: maze --root \\n \\\n" + kEntry + " \\n\n"},
+    {"\"*programs\", as in app-defaults, is no setting XScreenSaver knows here: the system's list follows",
+     "*programs: maze --root \\n\n",
+     "*programs: maze --root \\n\nprograms:\t\\\n\tmaze --root\t\\n\\\n  GL:\tgears --root\t\\n \\\n" + kEntry +
+         " \\n\n"},
+    {"comments and blank lines are settings of no one", "# written by hand\n! also a comment\n; and this\n\nprograms: maze\n",
+     "# written by hand\n! also a comment\n; and this\n\nprograms: maze \\n\\\n" + kEntry + " \\n\n"},
 };
 
 TEST(ProgramsList, AddsTheEntryAfterTheLastOne) {
@@ -52,7 +57,10 @@ TEST(ProgramsList, AddsTheEntryAfterTheLastOne) {
         SCOPED_TRACE(row.what);
         const ListEdit edit = addFalduneToPrograms(row.file, kSystem);
         ASSERT_EQ(edit.outcome, ListEditOutcome::Added) << edit.reason;
+        EXPECT_TRUE(edit.write);
         EXPECT_EQ(edit.text, row.expected);
+        EXPECT_EQ(edit.lineEndingsChanged, row.file.find('\r') != std::string::npos);
+        EXPECT_EQ(programsAsXScreenSaverReads(edit.text).entries.back(), "GL: \"Faldune\" faldune --root");
         EXPECT_EQ(addFalduneToPrograms(edit.text, kSystem).outcome, ListEditOutcome::AlreadyListed);
     }
 }
@@ -85,10 +93,111 @@ TEST(ProgramsList, KnowsAnEntryThatRunsFaldune) {
 }
 
 TEST(ProgramsList, AListedFalduneAnywhereInTheListCounts) {
-    for (const char* file :
-         {"programs: \\\n  maze \\n\\\n- GL: /opt/faldune --root \\n\\\n  gears \\n\\\n\n",
-          "programs: maze \\n faldune\n", "programs: faldune --root \\n\r\n"}) {
-        EXPECT_EQ(addFalduneToPrograms(file, kSystem).outcome, ListEditOutcome::AlreadyListed) << file;
+    for (const char* file : {"programs: \\\n  maze \\n\\\n  GL: /opt/faldune --root \\n\\\n  gears \\n\\\n\n",
+                             "programs: maze \\n faldune\n",
+                             "programs: faldune --root \\n\r\n"}) {  // one line: read alike in CR LF
+        const ListEdit edit = addFalduneToPrograms(file, kSystem);
+        EXPECT_EQ(edit.outcome, ListEditOutcome::AlreadyListed) << file;
+        EXPECT_FALSE(edit.write) << file;
+    }
+}
+
+TEST(ProgramsList, ADisabledFalduneIsSaidToBeSoAndLeftAlone) {
+    const ListEdit edit = addFalduneToPrograms("programs: \\\n  maze \\n\\\n- GL: faldune --root \\n\\\n\n", kSystem);
+    EXPECT_EQ(edit.outcome, ListEditOutcome::ListedDisabled);
+    EXPECT_FALSE(edit.write);
+    // Enabled anywhere counts as enabled.
+    EXPECT_EQ(addFalduneToPrograms("programs: -faldune \\n faldune --root\n", kSystem).outcome,
+              ListEditOutcome::AlreadyListed);
+}
+
+TEST(ProgramsList, AListedFalduneInACrLfFileGetsTheLineEndingsXScreenSaverReads) {
+    const std::string file = "programs: \\\r\n  maze \\n\\\r\n  GL: faldune --root \\n\\\r\n\r\n";
+    EXPECT_EQ(programsAsXScreenSaverReads(file).entries, std::vector<std::string>{});
+    const ListEdit edit = addFalduneToPrograms(file, kSystem);
+    EXPECT_EQ(edit.outcome, ListEditOutcome::AlreadyListed);
+    ASSERT_TRUE(edit.write);
+    EXPECT_TRUE(edit.lineEndingsChanged);
+    EXPECT_EQ(edit.text, "programs: \\\n  maze \\n\\\n  GL: faldune --root \\n\\\n\n");
+}
+
+struct RemoveRow {
+    const char* what;
+    std::string file;
+    std::string expected;
+};
+
+const RemoveRow kRemoveRows[] = {
+    {"the entry the helper adds, in the middle", "programs: \\\n  maze \\n\\\n" + kEntry + " \\n\\\n  gears \\n\\\n\nb: 2\n",
+     "programs: \\\n  maze \\n\\\n  gears \\n\\\n\nb: 2\n"},
+    {"the last line of the setting: the line before it ends the setting", "programs: \\\n  maze \\n\\\n" + kEntry + " \\n\n",
+     "programs: \\\n  maze \\n\n"},
+    {"disabled, and on the first line", "programs: - faldune --root \\n\\\n  maze \\n\n", "programs: \\\n  maze \\n\n"},
+    {"the only entry: an empty list", "programs: faldune\nlock: False\n", "programs:\nlock: False\n"},
+    {"every entry that runs it", "programs: \\\n  faldune \\n\\\n  maze \\n\\\n  GL: /opt/faldune -r \\n\\\n\n",
+     "programs: \\\n  maze \\n\\\n\n"},
+    {"CRLF lines end in LF", "programs: \\\r\n  maze \\n\\\r\n" + kEntry + " \\n\\\r\n\r\n",
+     "programs: \\\n  maze \\n\\\n\n"},
+};
+
+TEST(ProgramsList, RemovesEveryEntryThatRunsFalduneAndNothingElse) {
+    for (const RemoveRow& row : kRemoveRows) {
+        SCOPED_TRACE(row.what);
+        const ListEdit edit = removeFalduneFromPrograms(row.file);
+        ASSERT_EQ(edit.outcome, ListEditOutcome::Removed) << edit.reason;
+        EXPECT_TRUE(edit.write);
+        EXPECT_EQ(edit.text, row.expected);
+        EXPECT_EQ(removeFalduneFromPrograms(edit.text).outcome, ListEditOutcome::NotListed);
+    }
+    // What the helper adds, it takes out again, to the same list.
+    const std::string file = "a: 1\nprograms: \\\n  maze --root \\n\\\n  gears\t\\\n\nb: 2\n";
+    const ListEdit added = addFalduneToPrograms(file, kSystem);
+    const ListEdit removed = removeFalduneFromPrograms(added.text);
+    EXPECT_EQ(programsAsXScreenSaverReads(removed.text).entries, programsAsXScreenSaverReads(file).entries);
+}
+
+TEST(ProgramsList, RemovingLeavesAFileWithoutFalduneAsItIs) {
+    for (const char* file : {"", "lock: False\n", "programs: maze \\n gears\n", "programs: \\\r\n  maze \\n\\\r\n\r\n"}) {
+        const ListEdit edit = removeFalduneFromPrograms(file);
+        EXPECT_EQ(edit.outcome, ListEditOutcome::NotListed) << file;
+        EXPECT_FALSE(edit.write) << file;
+    }
+}
+
+TEST(ProgramsList, RefusesToRemoveAnEntryThatSharesItsLine) {
+    const ListEdit edit = removeFalduneFromPrograms("programs: maze \\n faldune --root \\n gears\n");
+    EXPECT_EQ(edit.outcome, ListEditOutcome::Unparsable);
+    EXPECT_NE(edit.reason.find("shares a line"), std::string::npos) << edit.reason;
+    EXPECT_FALSE(edit.write);
+}
+
+struct ReadRow {
+    const char* what;
+    std::string file;
+    bool found;
+    std::vector<std::string> entries;
+};
+
+// What XScreenSaver 6.06's daemon was seen to run for such files (xscreensaver-command -select).
+const ReadRow kReadRows[] = {
+    {"continued lines, blanks squeezed", "programs:\t\\\n\t\tmaze  --root\t\\n\\\n  GL: \"A b\" gears \\n\\\n\n", true,
+     {"maze --root", "GL: \"A b\" gears"}},
+    {"CR LF: no line is continued, and \"\\\\\\r\" is a blank: an empty list, so the daemon runs its built-in one",
+     "programs:\t\\\r\n  maze \\n\\\r\n\r\n", true, {}},
+    {"the name in any case", "Programs: maze \\n gears\n", true, {"maze", "gears"}},
+    {"not with a star or a blank before the colon", "*programs: maze\nprograms : gears\n", false, {}},
+    {"a lone backslash line inside a continued setting continues it", "programs: \\\n maze \\n\\\n\\\n gears\n", true,
+     {"maze", "gears"}},
+    {"the last one counts", "programs: maze\nprograms: gears\n", true, {"gears"}},
+    {"comments", "# programs: maze\n; programs: gears\n", false, {}},
+};
+
+TEST(ProgramsList, ReadsTheListAsXScreenSaverDoes) {
+    for (const ReadRow& row : kReadRows) {
+        SCOPED_TRACE(row.what);
+        const XScreenSaverList list = programsAsXScreenSaverReads(row.file);
+        EXPECT_EQ(list.found, row.found);
+        EXPECT_EQ(list.entries, row.entries);
     }
 }
 

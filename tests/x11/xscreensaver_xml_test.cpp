@@ -1,8 +1,10 @@
 // faldune.xml, which the XScreenSaver settings GUI reads, agrees with the option
 // table, and through it with the settings' table: a slider left at its default
-// is left off the command line, so each default must be the program's own.
+// is left off the command line, so each default must be the program's own. It
+// is written as the stock files of XScreenSaver are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -65,6 +67,23 @@ TEST(XScreenSaverXml, NamesTheProgramAndItsFlags) {
         ++flags;
     }
     EXPECT_GE(flags, 1);  // the frame-rate display
+}
+
+// As every stock file in /usr/share/xscreensaver/config: the description ends
+// with who wrote the hack and the year, here the licence's copyright year.
+TEST(XScreenSaverXml, TheDescriptionEndsAsTheStockOnesDo) {
+    const std::string xml = readFile(FALDUNE_SOURCE_DIR "/x11/faldune.xml");
+    std::smatch year;
+    const std::string licence = readFile(FALDUNE_SOURCE_DIR "/LICENSE");
+    ASSERT_TRUE(std::regex_search(licence, year, std::regex(R"(Copyright \(c\) (\d{4}) The Faldune developers)")));
+    std::smatch description;
+    ASSERT_TRUE(std::regex_search(xml, description, std::regex(R"(<_description>\n([^<]*)\n  </_description>\n</screensaver>\n$)")));
+    const std::string text = description[1].str();
+    const std::string lastLine = text.substr(text.rfind('\n') + 1);
+    EXPECT_EQ(lastLine, "Written by the Faldune developers; " + year[1].str() + ".");
+    // The declared ISO-8859-1 holds for plain ASCII; the text has no markup and no stray "<".
+    const auto other = std::find_if(xml.begin(), xml.end(), [](char c) { return c != '\n' && (c < ' ' || c > '~'); });
+    EXPECT_EQ(other, xml.end()) << "byte " << (other - xml.begin());
 }
 
 }  // namespace

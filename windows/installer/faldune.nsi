@@ -36,7 +36,7 @@
 ; Built by the Windows build (cmake/dist.cmake):
 ;   makensis -DVERSION=1.2.3 -DPRODUCT=Name -DPUBLISHER=Vendor -DVENDOR_KEY=Software\Vendor
 ;            -DSETTINGS_KEY=Software\Vendor\Name -DSAVER_FILE=faldune.scr -DICON_FILE=faldune.ico
-;            -DOUT_FILE=setup.exe faldune.nsi
+;            -DLICENSE_FILE=LICENSE.txt -DOUT_FILE=setup.exe faldune.nsi
 ; (the product's name, vendor and keys come from the build's one copy, cmake/product.cmake)
 
 !include LogicLib.nsh
@@ -49,6 +49,7 @@
 !endif
 !define SAVER_NAME "faldune.scr"
 !define UNINSTALLER_NAME "uninstall.exe"
+!define LICENSE_NAME "LICENSE.txt"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define DESKTOP_KEY "Control Panel\Desktop"
 
@@ -553,6 +554,8 @@ Function InstalledSize
     ClearErrors
     !insertmacro ADD_FILE_SIZE "$INSTDIR\${UNINSTALLER_NAME}"
     ClearErrors
+    !insertmacro ADD_FILE_SIZE "$INSTDIR\${LICENSE_NAME}"
+    ClearErrors
     IntOp $0 $0 + 1023
     IntOp $0 $0 / 1024
     Pop $2
@@ -654,6 +657,16 @@ Section "Faldune"
         Call DeleteNowOrAtRestart  ; a run of the old uninstaller may still hold it
     ${EndIf}
     !insertmacro STEP "" old_files_deleted
+    ; The licence, beside the uninstaller.
+    SetOutPath "$INSTDIR"
+    SetOverwrite try
+    ClearErrors
+    File "/oname=${LICENSE_NAME}" "${LICENSE_FILE}"
+    SetOverwrite on
+    ${If} ${Errors}
+        StrCpy $0 "${PRODUCT} ${VERSION} is in $SYSDIR, but its licence could not be put in $INSTDIR."
+        !insertmacro FAIL_WITH_MESSAGE
+    ${EndIf}
     Push "${INSTALLED_FILES}"
     Call CancelPendingOperations
     Pop $0
@@ -731,6 +744,7 @@ Function un.Finish
         ${Loop}
         Push "$INSTDIR\${UNINSTALLER_NAME}"
         Call un.RemoveLeftovers
+        Delete "$INSTDIR\${LICENSE_NAME}"
         RMDir "$INSTDIR"
     ${EndIf}
     Delete /REBOOTOK "$EXEPATH"
@@ -867,6 +881,7 @@ Section "Uninstall"
         DeleteRegKey HKCU "${SETTINGS_KEY}"
         DeleteRegKey /ifempty HKCU "${VENDOR_KEY}"
     ${EndIf}
+    Delete "$INSTDIR\${LICENSE_NAME}"  ; while the entry stays, a run killed before here is run again
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     !insertmacro STEP "un." entry_removed
 

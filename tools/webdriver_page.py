@@ -33,13 +33,25 @@ class WebDriverPage:
 
     def resize(self, width, height):
         """The viewport made width x height CSS pixels: the window's frame and toolbars, measured, then added."""
+        # Without a window manager a new window size may reach the page only after the
+        # command returns, and a busy machine makes that later still: each try waits for
+        # the viewport to change before it measures again.
+        inner = self.evaluate("[innerWidth, innerHeight]")
         for _ in range(3):
-            inner = self.evaluate("[innerWidth, innerHeight]")
             if inner == [width, height]:
                 return
             rect = self.send("get_window_rect", {})
             self.send("set_window_rect", {"x": 0, "y": 0, "width": rect["width"] + width - inner[0],
                                           "height": rect["height"] + height - inner[1]})
+            before, deadline = inner, time.monotonic() + 10
+            while inner == before and time.monotonic() < deadline:
+                time.sleep(0.05)
+                inner = self.evaluate("[innerWidth, innerHeight]")
+            while time.monotonic() < deadline:  # and then for it to hold still
+                time.sleep(0.2)
+                settled, inner = inner, self.evaluate("[innerWidth, innerHeight]")
+                if inner == settled:
+                    break
         raise AssertionError(f"the viewport is {inner}, not {width}x{height}")
 
     def navigate(self, url):

@@ -24,6 +24,8 @@ import tempfile
 import threading
 import time
 
+from process_group import end_process_group
+
 FLAGS = [
     "--headless=new", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -148,17 +150,7 @@ class Chromium:
         return page
 
     def close(self):
-        if self.process.poll() is None:
-            try:
-                os.killpg(self.process.pid, signal.SIGTERM)
-                self.process.wait(timeout=10)
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                pass
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)  # whatever of the group is left
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        end_process_group(self.process)
         for fd in (self._to_browser, self._from_browser):
             try:
                 os.close(fd)

@@ -26,6 +26,7 @@ X11_BIN = pathlib.Path(os.environ.get("FALDUNE_X11_BIN", SOURCE / "build" / "nat
 sys.path[:0] = [str(SOURCE / "tools"), str(SOURCE / "tests" / "structure"), str(SOURCE / "tests" / "harness")]
 
 from headless_chromium import Chromium, StaticServer  # noqa: E402
+from process_group import end_process_group  # noqa: E402
 import golden_runs  # noqa: E402
 import xdisplays  # noqa: E402
 
@@ -95,19 +96,6 @@ def replay_query(start, values=None, frames=None):
     return "?" + urllib.parse.urlencode({k: v for k, v in given.items() if v is not None}, safe=",-")
 
 
-def _end_group(process):
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=10)
-    except (ProcessLookupError, subprocess.TimeoutExpired):
-        pass
-    try:
-        os.killpg(process.pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
-    process.wait()
-
-
 class _Lines:
     """Lines from a pipe, each waited for until a deadline (select on the descriptor itself, no buffer between)."""
 
@@ -172,5 +160,5 @@ def x11_replay(start, values, frames, timeout=120):
             code = program.wait(timeout=10)
             return lines, code, shot
         finally:
-            _end_group(program)
+            end_process_group(program)
             program.stdout.close()

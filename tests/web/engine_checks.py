@@ -11,8 +11,8 @@ import unittest
 
 import page_test
 from headless_chromium import Chromium, StaticServer
-from web_support import (BANNER_ROWS, HEIGHT, PAGE_DIR, TUBE, WIDTH, brightest, golden, lit_columns, lit_fraction,
-                         next_frame, picture, psnr, replay_query, sim_arguments, xvfb)
+from web_support import (BANNER_ROWS, HEIGHT, PAGE_DIR, TUBE, WIDTH, brightest, check_says_webgl_is_missing, golden,
+                         lit_columns, lit_fraction, next_frame, picture, psnr, replay_query, sim_arguments, xvfb)
 
 # Room around the viewport for the browser's window: its toolbars and its frame.
 SCREEN = (1280, 1024)
@@ -115,17 +115,7 @@ class EngineChecks(unittest.TestCase):
         self.assertEqual(next_frame(page, "faldune.frames"), frames, "the animation has stopped")
 
     def test_without_webgl_the_page_says_so(self):
-        page = self.open(webgl=False)
-        page.wait_for("faldune.state !== 'loading'", 30)
-        self.assertEqual(page.evaluate("faldune.state"), "failed")
-        shown = page.evaluate("(() => { const m = document.getElementById('message');"
-                              " return m.hidden ? '' : m.textContent; })()")
-        self.assertIn("this browser has no WebGL, or has it turned off", shown)
-        self.assertTrue(page.evaluate("document.getElementById('settings').hidden"),
-                        "no settings for a page that cannot run")
-        log = page.log()
-        if log is not None:  # where the engine tells its page's console
-            self.assertEqual(log, [], "nothing but the message: no exception, no console output")
+        check_says_webgl_is_missing(self, self.open(webgl=False))
 
 
 def tube_middle():

@@ -43,6 +43,21 @@ def served_page(query="", flags=()):
         yield browser.open(server.url("index.html" + query), WIDTH, HEIGHT)
 
 
+def check_says_webgl_is_missing(test, page):
+    """The page in a browser without WebGL: failed, saying so in words, with no settings to
+    show, and (where the engine tells its page's console) nothing in its console."""
+    page.wait_for("faldune.state !== 'loading'", 30)
+    test.assertEqual(page.evaluate("faldune.state"), "failed")
+    shown = page.evaluate("(() => { const m = document.getElementById('message');"
+                          " return m.hidden ? '' : m.textContent; })()")
+    test.assertIn("this browser has no WebGL, or has it turned off", shown)
+    test.assertTrue(page.evaluate("document.getElementById('settings').hidden"),
+                    "no settings for a page that cannot run")
+    log = page.log()
+    if log is not None:
+        test.assertEqual(log, [], "nothing but the message: no exception, no console output")
+
+
 def next_frame(page, expression):
     """`expression` once the page has drawn its next animation frame, so that input sent before has been handled."""
     return page.evaluate(f"new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done({expression}))))")

@@ -6,13 +6,12 @@ records for the golden runs; its picture of a replay frame is Chromium's within
 60 dB; a click starts full screen and a key stops it; without WebGL the page
 says so. A test script subclasses EngineChecks with its browser."""
 import contextlib
-import math
 import unittest
 
 import page_test
 from headless_chromium import Chromium, StaticServer
-from web_support import (BANNER_ROWS, HEIGHT, PAGE_DIR, TUBE, WIDTH, brightest, check_says_webgl_is_missing, golden,
-                         lit_columns, lit_fraction, next_frame, picture, psnr, replay_query, sim_arguments, xvfb)
+from web_support import (HEIGHT, PAGE_DIR, TUBE, WIDTH, check_says_webgl_is_missing, golden, next_frame, picture, psnr,
+                         replay_query, sim_arguments, xvfb)
 
 # Room around the viewport for the browser's window: its toolbars and its frame.
 SCREEN = (1280, 1024)
@@ -51,23 +50,8 @@ class EngineChecks(unittest.TestCase):
         shot = picture(page.screenshot())
         elapsed, frames = page.evaluate("faldune.elapsed"), page.evaluate("faldune.frames")
         tube = page_test.open_tube(page)
-
-        seen = f"{self.ENGINE}, after {frames} frames in {elapsed:.1f} s"
-        self.assertGreater(lit_fraction(shot, tube), 0.5, "most of the tube is lit: " + seen)
-        self.assertGreaterEqual(brightest(shot, tube), 16, "colour that shows: " + seen)
-        top, bottom = BANNER_ROWS
-        self.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
-        self.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")
-
-        # The banner's left edge where the saver's formula puts it at the times the screenshot's frame may show.
-        def edge(at):
-            return int((math.cos(at * math.pi / 60) + 1) * ((WIDTH - 230) * 0.5))
-        first, last = page_test.banner_art_columns()
-        lit = lit_columns(shot, top, bottom)
-        self.assertIsNotNone(lit, "the banner is in the band")
-        self.assertGreaterEqual(lit[0], edge(elapsed) + first - 2, f"left edge at {elapsed:.2f} s")
-        self.assertLessEqual(lit[0], edge(before) + first + 2, f"left edge at {before:.2f} s")
-        self.assertEqual(lit[1] - lit[0], last - first, "the whole banner")
+        page_test.check_tube_and_banner(self, shot, tube, before, elapsed,
+                                        f"{self.ENGINE}, after {frames} frames in {elapsed:.1f} s")
 
     def test_every_golden_run_with_a_start_gives_faldune_sims_records(self):
         runs = golden(lambda file_name, arguments: "--start" in arguments)

@@ -10,8 +10,8 @@ import unittest
 
 import page_test
 from headless_chromium import Chromium, StaticServer
-from web_support import (HEIGHT, PAGE_DIR, TUBE, WIDTH, check_says_webgl_is_missing, golden, next_frame, picture, psnr,
-                         replay_query, sim_arguments, xvfb)
+from web_support import (HEIGHT, PAGE_DIR, TUBE, WIDTH, check_golden_replays, check_says_webgl_is_missing, next_frame,
+                         picture, psnr, replay_query, xvfb)
 
 # Room around the viewport for the browser's window: its toolbars and its frame.
 SCREEN = (1280, 1024)
@@ -54,15 +54,12 @@ class EngineChecks(unittest.TestCase):
                                         f"{self.ENGINE}, after {frames} frames in {elapsed:.1f} s")
 
     def test_every_golden_run_with_a_start_gives_faldune_sims_records(self):
-        runs = golden(lambda file_name, arguments: "--start" in arguments)
-        self.assertTrue(any("150,150,150,150,150,150" in arguments for _, arguments, _ in runs), "the largest tube")
-        for file_name, arguments, expected in runs:
-            with self.subTest(f"{file_name}: {arguments[:80]}"):
-                options = sim_arguments(arguments)
-                page = self.open(replay_query(options["--start"], options.get("--values"), options.get("--frame-ms")))
-                page.wait_for("faldune.state === 'held' || faldune.state === 'failed'", 30 + len(expected) / 10)
-                self.assertIsNone(page.evaluate("faldune.message"))
-                self.assertEqual(page.evaluate("faldune.records"), expected)
+        check_golden_replays(self, self.replayed)
+
+    def replayed(self, query, frames):
+        page = self.open(query)
+        page.wait_for("faldune.state === 'held' || faldune.state === 'failed'", 30 + frames / 10)
+        return page.evaluate("faldune.records"), page.evaluate("faldune.message")
 
     def test_a_replay_frame_is_chromiums_picture(self):
         references = {}

@@ -111,6 +111,22 @@ def replay_query(start, values=None, frames=None):
     return "?" + urllib.parse.urlencode({k: v for k, v in given.items() if v is not None}, safe=",-")
 
 
+def check_golden_replays(test, replayed):
+    """Every golden run with a start (the largest tube among them), replayed by the page:
+    faldune-sim's lines and no message. `replayed(query, frames)` gives the page's
+    (records, message) for a replay query of that many frames."""
+    runs = golden(lambda file_name, arguments: "--start" in arguments)
+    test.assertTrue(any("150,150,150,150,150,150" in arguments for _, arguments, _ in runs), "the largest tube")
+    for file_name, arguments, expected in runs:
+        with test.subTest(f"{file_name}: {arguments[:80]}"):
+            # An argument faldune-sim was not given is not given to the page either.
+            options = sim_arguments(arguments)
+            query = replay_query(options["--start"], options.get("--values"), options.get("--frame-ms"))
+            records, message = replayed(query, len(expected))
+            test.assertIsNone(message)
+            test.assertEqual(records, expected)
+
+
 class _Lines:
     """Lines from a pipe, each waited for until a deadline (select on the descriptor itself, no buffer between)."""
 

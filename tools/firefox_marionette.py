@@ -20,13 +20,13 @@ import json
 import os
 import pathlib
 import shutil
-import signal
 import socket
 import subprocess
 import tempfile
 import time
 
 from headless_chromium import ProtocolError, _end_on_sigterm
+from process_group import end_process_group
 from webdriver_page import NO_SESSION_BUS, WebDriverPage
 
 # A profile that stays off the network and shows nothing but the page.
@@ -187,15 +187,6 @@ class Firefox:
                 pass
             self.sock.close()
             self.sock = None
-        try:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            self.process.wait(timeout=10)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            pass
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)  # whatever of the group is left
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        end_process_group(self.process)
         self.output.close()
         shutil.rmtree(self.profile, ignore_errors=True)

@@ -24,6 +24,8 @@ import tempfile
 import threading
 import time
 
+from process_group import end_process_group
+
 FLAGS = [
     "--headless=new", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -148,17 +150,7 @@ class Chromium:
         return page
 
     def close(self):
-        if self.process.poll() is None:
-            try:
-                os.killpg(self.process.pid, signal.SIGTERM)
-                self.process.wait(timeout=10)
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                pass
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)  # whatever of the group is left
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        end_process_group(self.process)
         for fd in (self._to_browser, self._from_browser):
             try:
                 os.close(fd)
@@ -167,7 +159,22 @@ class Chromium:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Page:
+class Polling:
+    """wait_for, for a tab that has evaluate(expression) and log(): Page and webdriver_page's WebDriverPage."""
+
+    def wait_for(self, expression, timeout, every=0.05):
+        """Polls until `expression` is truthy; its last value, or an error naming it after `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"not within {timeout} s: {expression} (page log: {self.log()})")
+            time.sleep(every)
+
+
+class Page(Polling):
     def __init__(self, browser, session):
         self.browser = browser
         self.session = session
@@ -182,17 +189,6 @@ class Page:
             details = result["exceptionDetails"]
             raise ProtocolError(f"{expression}: {details.get('exception', {}).get('description', details.get('text'))}")
         return result["result"].get("value")
-
-    def wait_for(self, expression, timeout, every=0.05):
-        """Polls until `expression` is truthy; its last value, or an error naming it after `timeout` seconds."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"not within {timeout} s: {expression} (page log: {self.log()})")
-            time.sleep(every)
 
     def log(self):
         """The page's console lines and uncaught exceptions so far."""

@@ -7,7 +7,8 @@ sending a command; the commands and their parameters are WebDriver's own.
 import base64
 import json
 import os
-import time
+
+from headless_chromium import Polling
 
 # For a browser's environment: no session bus (none is running; one started for the
 # browser would outlive it, in a session of its own) and so no accessibility bridge over it.
@@ -18,7 +19,7 @@ KEYS = {"Tab": "\ue004", "Enter": "\ue007", "Shift": "\ue008", "Escape": "\ue00c
         "Home": "\ue011", "ArrowLeft": "\ue012", "ArrowUp": "\ue013", "ArrowRight": "\ue014", "ArrowDown": "\ue015"}
 
 
-class WebDriverPage:
+class WebDriverPage(Polling):
     """`send(command, parameters)` runs one of: navigate, execute, screenshot, actions,
     release_actions, get_window_rect, set_window_rect (WebDriver's parameters, its result's
     value). `output` is a file that the browser's standard output goes to, and `console`
@@ -63,17 +64,6 @@ class WebDriverPage:
     def evaluate(self, expression):
         """The value of a JavaScript expression in the page (a promise's once it settles)."""
         return self.send("execute", {"script": f"return ({expression});", "args": []})
-
-    def wait_for(self, expression, timeout, every=0.05):
-        """Polls until `expression` is truthy; its last value, or an error naming it after `timeout` seconds."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"not within {timeout} s: {expression} (page log: {self.log()})")
-            time.sleep(every)
 
     def log(self):
         """The page's console lines since it was last navigated to; None where the browser does not tell them."""

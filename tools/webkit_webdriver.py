@@ -14,7 +14,6 @@ browser's WebKitSettings, e.g. {"enable-webgl": False}), fixed for its life.
 import glob
 import os
 import shutil
-import signal
 import socket
 import subprocess
 import tempfile
@@ -26,6 +25,7 @@ from selenium.webdriver.remote.command import Command
 from selenium.webdriver.webkitgtk.options import Options
 
 from headless_chromium import ProtocolError, _end_on_sigterm
+from process_group import end_process_group
 from webdriver_page import NO_SESSION_BUS, WebDriverPage
 
 
@@ -121,15 +121,6 @@ class WebKit:
 
     def close(self):
         self.end_session()
-        try:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            self.process.wait(timeout=10)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            pass
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)  # whatever of the group is left
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        end_process_group(self.process)
         self.output.close()
         shutil.rmtree(self.home, ignore_errors=True)

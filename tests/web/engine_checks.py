@@ -6,13 +6,12 @@ records for the golden runs; its picture of a replay frame is Chromium's within
 60 dB; a click starts full screen and a key stops it; without WebGL the page
 says so. A test script subclasses EngineChecks with its browser."""
 import contextlib
-import math
 import unittest
 
 import page_test
 from headless_chromium import Chromium, StaticServer
-from web_support import (BANNER_ROWS, HEIGHT, PAGE_DIR, TUBE, WIDTH, brightest, golden, lit_columns, lit_fraction,
-                         next_frame, picture, psnr, replay_query, sim_arguments, xvfb)
+from web_support import (HEIGHT, PAGE_DIR, TUBE, WIDTH, check_golden_replays, check_says_webgl_is_missing, next_frame,
+                         picture, psnr, replay_query, xvfb)
 
 # Room around the viewport for the browser's window: its toolbars and its frame.
 SCREEN = (1280, 1024)
@@ -51,34 +50,16 @@ class EngineChecks(unittest.TestCase):
         shot = picture(page.screenshot())
         elapsed, frames = page.evaluate("faldune.elapsed"), page.evaluate("faldune.frames")
         tube = page_test.open_tube(page)
-
-        seen = f"{self.ENGINE}, after {frames} frames in {elapsed:.1f} s"
-        self.assertGreater(lit_fraction(shot, tube), 0.5, "most of the tube is lit: " + seen)
-        self.assertGreaterEqual(brightest(shot, tube), 16, "colour that shows: " + seen)
-        top, bottom = BANNER_ROWS
-        self.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
-        self.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")
-
-        # The banner's left edge where the saver's formula puts it at the times the screenshot's frame may show.
-        def edge(at):
-            return int((math.cos(at * math.pi / 60) + 1) * ((WIDTH - 230) * 0.5))
-        first, last = page_test.banner_art_columns()
-        lit = lit_columns(shot, top, bottom)
-        self.assertIsNotNone(lit, "the banner is in the band")
-        self.assertGreaterEqual(lit[0], edge(elapsed) + first - 2, f"left edge at {elapsed:.2f} s")
-        self.assertLessEqual(lit[0], edge(before) + first + 2, f"left edge at {before:.2f} s")
-        self.assertEqual(lit[1] - lit[0], last - first, "the whole banner")
+        page_test.check_tube_and_banner(self, shot, tube, before, elapsed,
+                                        f"{self.ENGINE}, after {frames} frames in {elapsed:.1f} s")
 
     def test_every_golden_run_with_a_start_gives_faldune_sims_records(self):
-        runs = golden(lambda file_name, arguments: "--start" in arguments)
-        self.assertTrue(any("150,150,150,150,150,150" in arguments for _, arguments, _ in runs), "the largest tube")
-        for file_name, arguments, expected in runs:
-            with self.subTest(f"{file_name}: {arguments[:80]}"):
-                options = sim_arguments(arguments)
-                page = self.open(replay_query(options["--start"], options.get("--values"), options.get("--frame-ms")))
-                page.wait_for("faldune.state === 'held' || faldune.state === 'failed'", 30 + len(expected) / 10)
-                self.assertIsNone(page.evaluate("faldune.message"))
-                self.assertEqual(page.evaluate("faldune.records"), expected)
+        check_golden_replays(self, self.replayed)
+
+    def replayed(self, query, frames):
+        page = self.open(query)
+        page.wait_for("faldune.state === 'held' || faldune.state === 'failed'", 30 + frames / 10)
+        return page.evaluate("faldune.records"), page.evaluate("faldune.message")
 
     def test_a_replay_frame_is_chromiums_picture(self):
         references = {}
@@ -115,17 +96,7 @@ class EngineChecks(unittest.TestCase):
         self.assertEqual(next_frame(page, "faldune.frames"), frames, "the animation has stopped")
 
     def test_without_webgl_the_page_says_so(self):
-        page = self.open(webgl=False)
-        page.wait_for("faldune.state !== 'loading'", 30)
-        self.assertEqual(page.evaluate("faldune.state"), "failed")
-        shown = page.evaluate("(() => { const m = document.getElementById('message');"
-                              " return m.hidden ? '' : m.textContent; })()")
-        self.assertIn("this browser has no WebGL, or has it turned off", shown)
-        self.assertTrue(page.evaluate("document.getElementById('settings').hidden"),
-                        "no settings for a page that cannot run")
-        log = page.log()
-        if log is not None:  # where the engine tells its page's console
-            self.assertEqual(log, [], "nothing but the message: no exception, no console output")
+        check_says_webgl_is_missing(self, self.open(webgl=False))
 
 
 def tube_middle():

@@ -39,6 +39,31 @@ def banner_art_columns():
     return lit_columns(art, 0, art.height)
 
 
+def check_tube_and_banner(test, shot, tube, before, elapsed, seen):
+    """A screenshot of the live page, whose frame was drawn between two reads of its clock
+    (`before`, `elapsed`): the tube lit, the bands around the banner black, the banner whole
+    and where the saver's formula puts it. `seen` tells the failure messages when."""
+    # Lit, though how brightly depends on the start second's colours and on the
+    # frame rate: the colours build up frame by frame.
+    test.assertGreater(lit_fraction(shot, tube), 0.5, "most of the tube is lit: " + seen)
+    test.assertGreaterEqual(brightest(shot, tube), 16, "colour that shows: " + seen)
+    top, bottom = BANNER_ROWS
+    test.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
+    test.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")
+
+    # Where the saver's formula puts the left edge at the times the screenshot's frame
+    # may have been drawn at (the edge moves left through the first minute), give
+    # or take a frame.
+    def edge(at):
+        return int((math.cos(at * math.pi / 60) + 1) * ((WIDTH - 230) * 0.5))
+    first, last = banner_art_columns()
+    lit = lit_columns(shot, top, bottom)
+    test.assertIsNotNone(lit, "the banner is in the band")
+    test.assertGreaterEqual(lit[0], edge(elapsed) + first - 2, f"left edge at {elapsed:.2f} s")
+    test.assertLessEqual(lit[0], edge(before) + first + 2, f"left edge at {before:.2f} s")
+    test.assertEqual(lit[1] - lit[0], last - first, "the whole banner")
+
+
 class PreviewTest(unittest.TestCase):
     def test_after_six_seconds_the_tube_is_lit_and_the_banner_slides_in_the_band(self):
         with served_page() as page:
@@ -50,26 +75,7 @@ class PreviewTest(unittest.TestCase):
             shot = picture(page.screenshot())
             elapsed, frames = page.evaluate("faldune.elapsed"), page.evaluate("faldune.frames")
             tube = open_tube(page)
-
-        # Lit, though how brightly depends on the start second's colours and on the
-        # frame rate: the colours build up frame by frame.
-        seen = f"after {frames} frames in {elapsed:.1f} s"
-        self.assertGreater(lit_fraction(shot, tube), 0.5, "most of the tube is lit " + seen)
-        self.assertGreaterEqual(brightest(shot, tube), 16, "colour that shows " + seen)
-        top, bottom = BANNER_ROWS
-        self.assertEqual(brightest(shot, (0, TUBE[3], WIDTH, top)), 0, "the band above the banner is black")
-        self.assertEqual(brightest(shot, (0, bottom, WIDTH, HEIGHT)), 0, "the band below the banner is black")
-        # Where the saver's formula puts the left edge at the times the screenshot's frame
-        # may have been drawn at (the edge moves left through the first minute), give
-        # or take a frame.
-        def edge(at):
-            return int((math.cos(at * math.pi / 60) + 1) * ((WIDTH - 230) * 0.5))
-        first, last = banner_art_columns()
-        seen = lit_columns(shot, top, bottom)
-        self.assertIsNotNone(seen, "the banner is in the band")
-        self.assertGreaterEqual(seen[0], edge(elapsed) + first - 2, f"left edge at {elapsed:.2f} s")
-        self.assertLessEqual(seen[0], edge(before) + first + 2, f"left edge at {before:.2f} s")
-        self.assertEqual(seen[1] - seen[0], last - first)
+        check_tube_and_banner(self, shot, tube, before, elapsed, f"after {frames} frames in {elapsed:.1f} s")
 
 
     def test_a_resized_window_moves_the_surface_and_the_band_along_at_device_pixels(self):

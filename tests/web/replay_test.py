@@ -5,7 +5,7 @@ refuses, and its last frame is the picture the X11 front end draws of the same
 frame on Xvfb with Mesa."""
 import unittest
 
-from web_support import (TUBE, golden, picture, psnr, replay_query, served_page, sim_arguments, x11_replay)
+from web_support import TUBE, check_golden_replays, picture, psnr, replay_query, served_page, x11_replay
 
 
 def replayed_lines(query, frames):
@@ -16,16 +16,7 @@ def replayed_lines(query, frames):
 
 class ReplayDigestTest(unittest.TestCase):
     def test_every_golden_run_with_a_start_gives_faldune_sims_lines(self):
-        runs = golden(lambda file_name, arguments: "--start" in arguments)
-        self.assertTrue(any("150,150,150,150,150,150" in arguments for _, arguments, _ in runs), "the largest tube")
-        for file_name, arguments, expected in runs:
-            with self.subTest(f"{file_name}: {arguments[:80]}"):
-                # An argument faldune-sim was not given is not given to the page either.
-                options = sim_arguments(arguments)
-                query = replay_query(options["--start"], options.get("--values"), options.get("--frame-ms"))
-                lines, message = replayed_lines(query, len(expected))
-                self.assertIsNone(message)
-                self.assertEqual(lines, expected)
+        check_golden_replays(self, replayed_lines)
 
     def test_arguments_faldune_sim_refuses_are_refused_with_a_message(self):
         cases = [

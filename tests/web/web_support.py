@@ -26,6 +26,7 @@ X11_BIN = pathlib.Path(os.environ.get("FALDUNE_X11_BIN", SOURCE / "build" / "nat
 sys.path[:0] = [str(SOURCE / "tools"), str(SOURCE / "tests" / "structure"), str(SOURCE / "tests" / "harness")]
 
 from headless_chromium import Chromium, StaticServer  # noqa: E402
+from process_group import end_process_group  # noqa: E402
 import golden_runs  # noqa: E402
 import xdisplays  # noqa: E402
 
@@ -40,6 +41,21 @@ def served_page(query="", flags=()):
     """The page with `query` in a fresh browser; yields the Page."""
     with StaticServer(PAGE_DIR) as server, Chromium(flags) as browser:
         yield browser.open(server.url("index.html" + query), WIDTH, HEIGHT)
+
+
+def check_says_webgl_is_missing(test, page):
+    """The page in a browser without WebGL: failed, saying so in words, with no settings to
+    show, and (where the engine tells its page's console) nothing in its console."""
+    page.wait_for("faldune.state !== 'loading'", 30)
+    test.assertEqual(page.evaluate("faldune.state"), "failed")
+    shown = page.evaluate("(() => { const m = document.getElementById('message');"
+                          " return m.hidden ? '' : m.textContent; })()")
+    test.assertIn("this browser has no WebGL, or has it turned off", shown)
+    test.assertTrue(page.evaluate("document.getElementById('settings').hidden"),
+                    "no settings for a page that cannot run")
+    log = page.log()
+    if log is not None:
+        test.assertEqual(log, [], "nothing but the message: no exception, no console output")
 
 
 def next_frame(page, expression):
@@ -95,17 +111,20 @@ def replay_query(start, values=None, frames=None):
     return "?" + urllib.parse.urlencode({k: v for k, v in given.items() if v is not None}, safe=",-")
 
 
-def _end_group(process):
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=10)
-    except (ProcessLookupError, subprocess.TimeoutExpired):
-        pass
-    try:
-        os.killpg(process.pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
-    process.wait()
+def check_golden_replays(test, replayed):
+    """Every golden run with a start (the largest tube among them), replayed by the page:
+    faldune-sim's lines and no message. `replayed(query, frames)` gives the page's
+    (records, message) for a replay query of that many frames."""
+    runs = golden(lambda file_name, arguments: "--start" in arguments)
+    test.assertTrue(any("150,150,150,150,150,150" in arguments for _, arguments, _ in runs), "the largest tube")
+    for file_name, arguments, expected in runs:
+        with test.subTest(f"{file_name}: {arguments[:80]}"):
+            # An argument faldune-sim was not given is not given to the page either.
+            options = sim_arguments(arguments)
+            query = replay_query(options["--start"], options.get("--values"), options.get("--frame-ms"))
+            records, message = replayed(query, len(expected))
+            test.assertIsNone(message)
+            test.assertEqual(records, expected)
 
 
 class _Lines:
@@ -172,5 +191,5 @@ def x11_replay(start, values, frames, timeout=120):
             code = program.wait(timeout=10)
             return lines, code, shot
         finally:
-            _end_group(program)
+            end_process_group(program)
             program.stdout.close()

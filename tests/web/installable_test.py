@@ -16,7 +16,7 @@ import unittest
 from PIL import Image
 
 from web_support import PAGE_DIR, SOURCE, TUBE, brightest, picture
-from headless_chromium import Chromium, StaticServer  # noqa: E402 (found through web_support)
+from headless_chromium import Chromium, ProtocolError, StaticServer  # noqa: E402 (found through web_support)
 
 
 def version():
@@ -95,11 +95,21 @@ class InstallableTest(unittest.TestCase):
                 # here, at every reload.
                 page.send("ServiceWorker.enable")
                 page.send("ServiceWorker.setForceUpdateOnPageLoad", {"forceUpdateOnPageLoad": True})
-                deadline = time.monotonic() + 60
-                while page.evaluate("document.title") != "Faldune, the next release":
+                # A question asked while the page is being replaced may go unanswered: it
+                # counts as "not yet", and each reload is known done by a mark the old page
+                # had and the new one has not.
+                def title():
+                    try:
+                        return page.evaluate("!window.reloading && document.readyState === 'complete' && "
+                                             "document.title", timeout=10)
+                    except ProtocolError:
+                        return None
+                deadline = time.monotonic() + 90
+                while (shown := title()) != "Faldune, the next release":
                     self.assertLess(time.monotonic(), deadline, "the new release never showed")
-                    page.send("Page.reload")
-                    page.wait_for("document.readyState === 'complete'", 30)
+                    if isinstance(shown, str):  # a page that has finished loading: reload it
+                        page.evaluate("window.reloading = true")
+                        page.send("Page.reload")
                     time.sleep(0.5)
                 page.wait_for(f"caches.keys().then(k => k.length === 1 && k[0] === '{release}')", 30)
                 self.assertNotEqual(first, [release])

@@ -7,6 +7,7 @@ sending a command; the commands and their parameters are WebDriver's own.
 import base64
 import json
 import os
+import time
 
 from headless_chromium import Polling
 

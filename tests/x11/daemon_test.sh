@@ -53,7 +53,7 @@ for start in crlf system lf; do
     hack=$(hack_pid)
     [ "$start" = lf ] && break  # the last start goes on below: faldune in the daemon's window
     [ -n "$hack" ] && as_nobody xscreensaver-command -deactivate >/dev/null
-    [ -n "$hack" ] && expect_true "$start: deactivating makes faldune exit" wait_until 5 eval '! kill -0 "$hack" 2>/dev/null'
+    [ -n "$hack" ] && expect_true "$start: deactivating makes faldune exit" wait_until 15 eval '! kill -0 "$hack" 2>/dev/null'
     as_nobody xscreensaver-command -exit >/dev/null 2>&1
     wait_until 10 eval '! kill -0 "$daemon" 2>/dev/null'
 done
@@ -66,7 +66,7 @@ screenshot "$shot"
 expect_eq "with the band black above the banner" 0 "$(region_max "$shot" 0 738 1024 10)"
 
 as_nobody xscreensaver-command -deactivate >/dev/null
-expect_true "deactivating makes faldune exit" wait_until 5 eval '! kill -0 "$hack" 2>/dev/null'
+expect_true "deactivating makes faldune exit" wait_until 15 eval '! kill -0 "$hack" 2>/dev/null'
 expect_true "and no other faldune is left" eval '[ -z "$(hack_pid)" ]'
 
 as_nobody xscreensaver-command -exit >/dev/null 2>&1

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include "closing_input.h"
 #include "pixels.h"
 #include "saver_window_test_support.h"
 #include "saverlib/monitor_covers_win32.h"
@@ -68,31 +69,9 @@ TEST_P(MonitorCoverTest, IsATopMostCursorlessBlackPopUpOverTheAreaOwnedByTheSave
     EXPECT_EQ(GetCursor(), nullptr);
 }
 
-struct CoverInput {
-    const char* name;
-    UINT message;
-    WPARAM wParam;
-    int x, y;  // in the cover's client pixels
-    bool closes;
-};
-
-// The cursor started at the cover's client (50, 50).
-const CoverInput kCoverInput[] = {
-    {"key press", WM_KEYDOWN, VK_SPACE, 0, 0, true},
-    {"system key press", WM_SYSKEYDOWN, 'A', 0, 0, true},
-    {"left button", WM_LBUTTONDOWN, MK_LBUTTON, 50, 50, true},
-    {"right button", WM_RBUTTONDOWN, MK_RBUTTON, 50, 50, true},
-    {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, 50, 50, true},
-    {"move beyond the tolerance", WM_MOUSEMOVE, 0, 50 + kMouseMoveTolerance + 1, 50, true},
-    {"move beyond the tolerance upwards", WM_MOUSEMOVE, 0, 50, 50 - kMouseMoveTolerance - 1, true},
-    {"move within the tolerance", WM_MOUSEMOVE, 0, 50 - kMouseMoveTolerance, 50 + kMouseMoveTolerance, false},
-    {"key release", WM_KEYUP, VK_SPACE, 0, 0, false},
-    {"button release", WM_LBUTTONUP, 0, 50, 50, false},
-};
-
 TEST_P(MonitorCoverTest, InputOverTheCoverClosesTheSaver) {
     cursorAtStart = {GetParam().left + 50, GetParam().top + 50};
-    for (const CoverInput& row : kCoverInput) {
+    for (const ClosingInput& row : kClosingInput) {
         SCOPED_TRACE(row.name);
         SendMessageA(cover, row.message, row.wParam, MAKELPARAM(row.x, row.y));
         EXPECT_EQ(closePosted(saver), row.closes);

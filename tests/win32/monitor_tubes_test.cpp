@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "closing_input.h"
 #include "import_patch.h"
 #include "message_box_watcher.h"
 #include "pixels.h"
@@ -171,23 +172,7 @@ TEST_F(MonitorTubesTest, InputOverAMonitorsTubeClosesTheSaverAsOverTheSaver) {
     const OtherMonitor& monitor = *monitorAt(kWide);
     ASSERT_NE(monitor.surface.window, nullptr);
     cursorAtStart = {kWide.left + 50, kWide.top + 50};
-    const struct {
-        const char* name;
-        UINT message;
-        WPARAM wParam;
-        int x, y;  // the surface's client pixels
-        bool closes;
-    } rows[] = {
-        {"key press", WM_KEYDOWN, VK_SPACE, 0, 0, true},
-        {"system key press", WM_SYSKEYDOWN, 'A', 0, 0, true},
-        {"left button", WM_LBUTTONDOWN, MK_LBUTTON, 50, 50, true},
-        {"right button", WM_RBUTTONDOWN, MK_RBUTTON, 50, 50, true},
-        {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, 50, 50, true},
-        {"move beyond the tolerance", WM_MOUSEMOVE, 0, 50 + kMouseMoveTolerance + 1, 50, true},
-        {"move within the tolerance", WM_MOUSEMOVE, 0, 50 - kMouseMoveTolerance, 50 + kMouseMoveTolerance, false},
-        {"key release", WM_KEYUP, VK_SPACE, 0, 0, false},
-    };
-    for (const auto& row : rows) {
+    for (const ClosingInput& row : kClosingInput) {
         SCOPED_TRACE(row.name);
         SendMessageA(monitor.surface.window, row.message, row.wParam, MAKELPARAM(row.x, row.y));
         EXPECT_EQ(closePosted(saver), row.closes);

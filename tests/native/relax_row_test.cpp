@@ -18,35 +18,35 @@ struct Rows {
     float above[kWidth], row[kWidth], below[kWidth];
 };
 
-// Rows mixing ordinary intensities with the awkward values real runs and
-// constructed cases meet: zeros, subnormals, the largest floats, signs.
-Rows mixedRows(std::uint32_t seed) {
-    const float awkward[] = {0.0f, 0x1p-149f, 0x1.8p-130f, 1e-38f, 3.0e38f, -2.5f, 0x1p60f, -0x1p60f, 1.0f, 0x1p-24f};
+// Three rows whose every cell, in order, is cell(random) of a generator seeded with `seed`.
+template <typename Cell>
+Rows rowsOf(std::uint32_t seed, Cell cell) {
     Rows rows;
     RandomSource random;
     seedRandom(random, seed);
     float* all[] = {rows.above, rows.row, rows.below};
     for (float* line : all)
-        for (int c = 0; c < kWidth; ++c) {
-            const int draw = Random(random);
-            line[c] = draw % 5 == 0 ? awkward[draw % 10] : static_cast<float>(draw) * 1e-5f;
-        }
+        for (int c = 0; c < kWidth; ++c) line[c] = cell(random);
     return rows;
+}
+
+// Rows mixing ordinary intensities with the awkward values real runs and
+// constructed cases meet: zeros, subnormals, the largest floats, signs.
+Rows mixedRows(std::uint32_t seed) {
+    static const float awkward[] = {0.0f, 0x1p-149f, 0x1.8p-130f, 1e-38f, 3.0e38f, -2.5f, 0x1p60f, -0x1p60f, 1.0f, 0x1p-24f};
+    return rowsOf(seed, [](RandomSource& random) {
+        const int draw = Random(random);
+        return draw % 5 == 0 ? awkward[draw % 10] : static_cast<float>(draw) * 1e-5f;
+    });
 }
 
 // Rows as a faint tube's far end holds them (tests/golden/subnormals.txt):
 // subnormals and the smallest normals, whose relaxed values are subnormal too.
 Rows faintRows(std::uint32_t seed) {
-    Rows rows;
-    RandomSource random;
-    seedRandom(random, seed);
-    float* all[] = {rows.above, rows.row, rows.below};
-    for (float* line : all)
-        for (int c = 0; c < kWidth; ++c) {
-            const float mantissa = static_cast<float>(Random(random) % 4096);
-            line[c] = std::ldexp(mantissa, -149 + Random(random) % 12);
-        }
-    return rows;
+    return rowsOf(seed, [](RandomSource& random) {
+        const float mantissa = static_cast<float>(Random(random) % 4096);
+        return std::ldexp(mantissa, -149 + Random(random) % 12);
+    });
 }
 
 struct Variant {

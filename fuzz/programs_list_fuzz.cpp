@@ -89,6 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> listed = programsAsXScreenSaverReads(edit.text).entries;
     if (listed.empty() || !entryRunsFaldune(listed.back())) std::abort();
     const ListEdit removed = removeFalduneFromPrograms(edit.text);
+    // A CR LF file's old lines, joined again once in LF, can hold an entry that shares a
+    // line with another: the removal may then refuse, but only with the file unchanged.
+    if (removed.outcome == ListEditOutcome::Unparsable) {
+        if (removed.reason.empty() || removed.write) std::abort();
+        return 0;
+    }
     if (removed.outcome != ListEditOutcome::Removed) std::abort();
     const std::vector<std::string> left = programsAsXScreenSaverReads(removed.text).entries;
     if (left != std::vector<std::string>(listed.begin(), listed.end() - 1)) std::abort();

@@ -5,6 +5,7 @@
 # matrix) wait for each other instead of building over each other. Every script
 # builds through here. Any configure preset of CMakePresets.json will do.
 #   scripts/build.sh PRESET [TARGET...]
+#   FALDUNE_BUILD_JOBS=N builds with N jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 preset=$1
@@ -15,4 +16,4 @@ mkdir -p build
 exec 9>"build/$preset.lock"
 flock 9
 scripts/configure.sh "$preset"
-cmake --build "$(/usr/bin/python3 scripts/presets.py binary-dir "$preset")" -j"$(nproc)" "${targets[@]}"
+cmake --build "$(/usr/bin/python3 scripts/presets.py binary-dir "$preset")" -j"${FALDUNE_BUILD_JOBS:-$(nproc)}" "${targets[@]}"

@@ -41,6 +41,9 @@ done
 
 started=$SECONDS
 declare -A pids
+# The entries build side by side: together they take about the machine's cores,
+# since each with all of them ran out of memory (the compiler was killed).
+export FALDUNE_BUILD_JOBS=$(( $(nproc) / ${#names[@]} + 1 ))
 for name in "${names[@]}"; do
     scripts/build.sh "matrix-$name" "${targets[$name]}" >"$matrix/$name.log" 2>&1 &
     pids[$name]=$!
